@@ -1,0 +1,34 @@
+#pragma once
+// A client folder and a data folder in a temporary directory, with an AppState on them.
+#include "storage/app_state.h"
+#include "storage/scripted_dialogs.h"
+
+#include <QTemporaryDir>
+
+class TempClient {
+public:
+    // The data folder is the client folder itself unless `separateDataFolder` is set.
+    explicit TempClient(bool separateDataFolder = false);
+
+    QString root() const { return m_dir.path(); }
+    QString clientFolder() const { return m_clientFolder; }
+    QString dataFolder() const { return m_dataFolder; }
+
+    ScriptedDialogs dialogs;
+    AppState state{dialogs};
+    int endRequests = 0;
+
+    // Writes a settings file of the given values (1-based; missing lines empty).
+    static void writeSettings(const QString& path, const QStringList& values);
+    // Writes raw bytes to a file below the root.
+    static void writeBytes(const QString& path, const QByteArray& bytes);
+    static QByteArray readBytes(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_clientFolder;
+    QString m_dataFolder;
+};
+
+// A ledger file of `count` records whose item numbers are "A" + record number.
+void WriteTestLedger(const QString& path, int count);
