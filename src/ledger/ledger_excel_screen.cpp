@@ -1,11 +1,12 @@
 // The workbook outputs of the ledger screen: "在庫品Excel" (question, then the whole ledger),
 // the filter bar's "Excel出力" (the items of the HitList) and the edit frame's "個別仕様Excel"
 // (the specification workbook of the item shown). Each shows the busy panel " Excel出力中　",
-// hands the file to the user's spreadsheet program, or shows the error message. A ledger
-// workbook is then offered to the purchase-mail recipients when any are registered.
-#include "excel_output/excel_error_report.h"
+// hands the file to the user's spreadsheet program and tells where the file is (and when no
+// program took it), or shows the error message. A ledger workbook of many items shows its
+// progress, and is then offered to the purchase-mail recipients when any are registered.
 #include "excel_output/item_spec_workbook.h"
 #include "excel_output/ledger_workbook.h"
+#include "excel_output/workbook_output_notice.h"
 #include "ledger/edit_frame_panel.h"
 #include "ledger/ledger_screen.h"
 #include "mail/purchase_mail.h"
@@ -20,8 +21,15 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QProgressDialog>
+
+#include <memory>
 
 namespace {
+// From this many items on, the ledger workbook shows a progress dialog (a ledger of 50 009 items
+// takes a second or two, which the window must not spend unpainted).
+constexpr int ProgressDialogItems = 5000;
+
 // The busy panel (Picture5) is 3315 twips wide while an output runs.
 void showBusyPanel(QLabel* panel)
 {
@@ -52,17 +60,36 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     LedgerWorkbookResult result;
     {
         BusyCursor busy;
-        result = ExportLedgerWorkbook(m_state, &m_host.desktop(), QString(), records);
+        // The window is painted between steps (before the dialog appears as well); clicks wait.
+        std::unique_ptr<QProgressDialog> progress;
+        const LedgerWorkbookProgress report = [&](int written, int total) {
+            if (!progress && total >= ProgressDialogItems) {
+                progress = std::make_unique<QProgressDialog>(this);
+                progress->setObjectName(QStringLiteral("ledgerWorkbookProgress"));
+                progress->setWindowTitle(QStringLiteral("Excel出力中"));
+                progress->setCancelButton(nullptr); // a cut-off output would leave no file
+                progress->setRange(0, total);
+                // It stays at its end while the file is saved, until the output is over.
+                progress->setAutoReset(false);
+                progress->setAutoClose(false);
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(300);
+            }
+            if (progress) {
+                progress->setLabelText(LedgerWorkbookProgressText(written, total));
+                progress->setValue(written);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        };
+        result = ExportLedgerWorkbook(m_state, &m_host.desktop(), QString(), records, report);
     }
     m_excelBusy->hide();
     if (!result.ledger) {
         m_state.dialogs.inform(QStringLiteral("異常確認"), LedgerOpenFailureMessage(result.ledger));
         return;
     }
-    if (!result.status) {
-        ExcelErrorReport(m_state.dialogs, result.status.error);
+    if (!ReportWorkbookOutput(m_state.dialogs, result.status, result.path))
         return;
-    }
     // The workbook just written may go to the purchase-mail recipients.
     if (PurchaseMailWanted(m_state)) {
         BusyCursor busy;
@@ -94,6 +121,5 @@ void LedgerScreen::exportItemSpecWorkbook()
     m_excelBusy->hide();
     // The panel's resting width.
     m_excelBusy->resize(twipsToPixels(4630), m_excelBusy->height());
-    if (!result.status)
-        ExcelErrorReport(m_state.dialogs, result.status.error);
+    ReportWorkbookOutput(m_state.dialogs, result.status, result.path);
 }
