@@ -3,7 +3,6 @@
 #include "storage/platform_file.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <cerrno>
 
 #ifdef Q_OS_LINUX
@@ -13,15 +12,6 @@
 #endif
 
 namespace {
-
-QString randomSuffix()
-{
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString suffix(6, QChar());
-    for (QChar& c : suffix)
-        c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-    return suffix;
-}
 
 int errnoOr(int fallback)
 {
@@ -66,7 +56,7 @@ IoResult FileReplacement::open()
     }
 #endif
     for (int attempt = 0; attempt < 20; ++attempt) {
-        m_temporaryPath = m_path + u'.' + randomSuffix();
+        m_temporaryPath = TemporaryNameBeside(m_path);
         m_file.setFileName(m_temporaryPath);
         errno = 0;
         // NewOnly creates exclusively: nothing that stands at the name, a link included, is reached.
@@ -120,7 +110,7 @@ IoResult FileReplacement::commit()
             return failed;
         }
         for (int attempt = 0; attempt < 20 && m_temporaryPath.isEmpty(); ++attempt) {
-            const QString name = m_path + u'.' + randomSuffix();
+            const QString name = TemporaryNameBeside(m_path);
             if (::linkat(AT_FDCWD, handle.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0)
                 m_temporaryPath = name;
             else if (errno != EEXIST)

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +35,15 @@ bool SyncFileToDisk(QFileDevice& file)
 int LastSystemError()
 {
     return errno;
+}
+
+QString TemporaryNameBeside(const QString& path)
+{
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString suffix(6, QChar());
+    for (QChar& c : suffix)
+        c = QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+    return path + u'.' + suffix;
 }
 
 namespace {
@@ -118,6 +129,118 @@ IoResult RefuseSymbolicLink(const QString& path)
     return IoResult::success();
 }
 
+namespace {
+
+enum class Listing { Listed, NotListed, Unknown };
+
+// Whether the folder of `name` lists it. A file-server client (smbnetfs) can answer "no such
+// file" for a moment for a file that is there; its folder listing comes by another request.
+Listing folderListing(const QByteArray& name)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : name.left(slash);
+    const QByteArray leaf = name.mid(slash + 1);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) {
+        // A folder that is not there holds nothing; one that may not be listed leaves the open's answer.
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR || error == EACCES ? Listing::NotListed : Listing::Unknown;
+    }
+    Listing result = Listing::NotListed;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (leaf == entry->d_name) {
+            result = Listing::Listed;
+            break;
+        }
+    }
+    if (result == Listing::NotListed && errno != 0)
+        result = Listing::Unknown;
+    ::closedir(dir);
+    return result;
+}
+
+// Opens a file that should be there. Callers pass O_CREAT only together with O_TRUNC, where the
+// content is given up anyway: a FUSE client sends an open with O_CREAT whose lookup failed to its
+// create call, and smbnetfs creates by smbc_creat, which truncates the file that is there.
+// "No such file" is believed only when the folder's listing agrees; while the listing shows the
+// file, the open is tried again, and after a second or so fails with EIO.
+int openExisting(const QByteArray& name, int flags)
+{
+    for (int attempt = 0;; ++attempt) {
+        int fd;
+        do {
+            fd = ::open(name.constData(), flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        const Listing listing = folderListing(name);
+        if (listing == Listing::NotListed) {
+            errno = ENOENT;
+            return -1;
+        }
+        if (attempt >= 20) {
+            errno = EIO;
+            return -1;
+        }
+        QThread::msleep(50);
+    }
+}
+
+// Makes an empty file at `name` where there is none, without ever truncating or replacing one
+// that is there: an empty file is written under a name of its own and then given `name` by a
+// link, or a rename that does not replace, where the file system has one. Where it has neither
+// (smbnetfs), the new file is renamed into place only after the folder's listing shows no file
+// there; only a file that another client creates in the moment between could still be replaced. Returns 0 or the errno.
+int createMissingFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 20 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(TemporaryNameBeside(path));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return error;
+    }
+    int error = 0;
+    if (::link(temporary.constData(), name.constData()) == 0 || errno == EEXIST) {
+        error = 0;
+    } else {
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, name.constData(), RENAME_NOREPLACE) == 0)
+            return 0;
+        if (errno == EEXIST) {
+            ::unlink(temporary.constData());
+            return 0;
+        }
+#endif
+        const Listing listing = folderListing(name);
+        if (listing == Listing::Listed) {
+            error = 0;
+        } else if (listing == Listing::Unknown) {
+            error = EIO;
+        } else {
+            if (::rename(temporary.constData(), name.constData()) == 0)
+                return 0;
+            error = errno;
+        }
+    }
+    ::unlink(temporary.constData());
+    return error;
+}
+
+} // namespace
+
 IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode mode, bool create)
 {
     if (QDir::isRelativePath(path))
@@ -127,15 +250,19 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
     // A first open with O_NOFOLLOW tells what is at the path; O_NONBLOCK keeps a FIFO there from
     // blocking it (a plain file ignores the flag).
     int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY);
-    if (create && writes)
-        flags |= O_CREAT;
-    if (writes && (mode & QIODevice::Truncate))
+    const bool truncates = writes && (mode & QIODevice::Truncate);
+    if (truncates)
         flags |= O_TRUNC;
+    // A file opened to be emptied may as well be created by the truncating create.
+    if (truncates && create)
+        flags |= O_CREAT;
     const QByteArray name = QFile::encodeName(path);
-    int probe;
-    do {
-        probe = ::open(name.constData(), flags, 0666);
-    } while (probe < 0 && errno == EINTR);
+    int probe = openExisting(name, flags);
+    if (probe < 0 && errno == ENOENT && create && writes && !truncates) {
+        if (const int error = createMissingFile(path); error != 0)
+            return IoResult::failure(path, error, QString::fromLocal8Bit(std::strerror(error)));
+        probe = openExisting(name, flags);
+    }
     if (probe < 0) {
         const int error = errno == EMLINK ? ELOOP : errno; // BSDs say EMLINK for O_NOFOLLOW
         return IoResult::failure(path, error, QString::fromLocal8Bit(std::strerror(error)));
@@ -154,12 +281,22 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
                                                                   : QString::fromLocal8Bit(std::strerror(refusal)));
     }
     // The QFile opens the same name and must reach the same file: one swapped for a link in
-    // between is refused.
+    // between is refused. ExistingOnly keeps O_CREAT (and with it a truncating create on a file
+    // server) out of that open too; a "no such file" for the file the probe holds is the
+    // server's moment and is tried again.
     file.close();
     file.setFileName(path);
     // Writes bypass Qt's buffer (see WriteBytesAt); reads keep it.
     const QIODevice::OpenMode buffering = writes ? QIODevice::Unbuffered : QIODevice::NotOpen;
-    const bool opened = file.open((mode & ~QIODevice::Truncate) | buffering);
+    const QIODevice::OpenMode existing = writes ? QIODevice::ExistingOnly : QIODevice::NotOpen;
+    bool opened = false;
+    for (int attempt = 0; attempt < 20 && !opened; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(50);
+        opened = file.open((mode & ~QIODevice::Truncate) | buffering | existing);
+        if (!opened && file.error() == QFileDevice::PermissionsError)
+            break;
+    }
     struct stat reached {};
     const bool same = opened && ::fstat(file.handle(), &reached) == 0 && reached.st_dev == probed.st_dev
         && reached.st_ino == probed.st_ino;
@@ -236,7 +373,14 @@ IoResult AppendBlockToFile(const QString& path, const QByteArray& block)
     // A symbolic link in the file's place is refused, never followed (ELOOP). No O_APPEND: some
     // file-server clients fail it (and then every later call on the mount); the callers hold the
     // ledger lock, so the end found here stays the end until the block is written.
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    // Never O_CREAT on a file that may be there (see openExisting): a missing file is made first.
+    const int flags = O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int fd = openExisting(name, flags);
+    if (fd < 0 && errno == ENOENT) {
+        if (const int error = createMissingFile(path); error != 0)
+            return IoResult::failure(path, error, QStringLiteral("cannot create the file"));
+        fd = openExisting(name, flags);
+    }
     if (fd < 0)
         return IoResult::failure(path, errno == EMLINK ? ELOOP : errno, QStringLiteral("cannot open the file for appending"));
     struct stat opened {};

@@ -15,7 +15,10 @@ bool SyncFileToDisk(QFileDevice& file);
 // is refused with ELOOP, a folder with EISDIR, anything else that is not a plain file with EINVAL,
 // and so is a relative path (data files always live in an absolute folder; a relative name would
 // land in whatever the working folder is). `create` makes a missing file (with a writing mode).
-// The QFile keeps `path` as its name; a file opened for writing is unbuffered.
+// The QFile keeps `path` as its name; a file opened for writing is unbuffered. Unless the mode
+// truncates anyway, a file that is there is never opened with O_CREAT, and "no such file" holds
+// only when the folder's listing agrees: a file-server client may say it for a moment (and then
+// create, truncating, the file that is there).
 IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode mode, bool create = false);
 
 // ELOOP when a symbolic link stands at `path` (a write there would reach a file elsewhere);
@@ -31,6 +34,10 @@ IoResult WriteBytesAt(QFileDevice& file, qint64 offset, const char* data, qint64
 
 // Cuts an open file back to `size` bytes and syncs. False when the system refused.
 bool TruncateFileTo(QFileDevice& file, qint64 size);
+
+// `path` with a dot and six random letters and digits appended: the name of a temporary file
+// written beside it (the ledger's leftovers are found by that form).
+QString TemporaryNameBeside(const QString& path);
 
 // errno of the last failed call (the Windows error translated where it is known).
 int LastSystemError();
@@ -49,7 +56,7 @@ std::optional<FileIdentity> IdentityOfFile(const QString& path);
 // blocks of several processes never mix. On Windows the file is opened for appending
 // (FILE_APPEND_DATA); elsewhere the block is written at the end offset found when the file is
 // opened, never through O_APPEND, which some file-server clients (FUSE SMB) do not support. Creates
-// the file when it is missing. A write that stops part-way (a full disk) is taken back, so that no
+// the file when it is missing, without ever truncating one that is there. A write that stops part-way (a full disk) is taken back, so that no
 // half line stays at the end.
 IoResult AppendBlockToFile(const QString& path, const QByteArray& block);
 
