@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
+#include "labels/label_items.h"
 #include "labels/label_pdf.h"
 #include "ledger/filter_scan.h"
 #include "storage/app_state.h"
@@ -13,16 +14,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-
-namespace {
-
-LabelItem labelOf(const ItemRecord& record)
-{
-    return {record.text(ItemField::Number).trimmed(), record.text(ItemField::Name).trimmed(),
-            record.text(ItemField::Place).trimmed()};
-}
-
-} // namespace
 
 int RunLabels(Invocation& invocation)
 {
@@ -69,7 +60,7 @@ int RunLabels(Invocation& invocation)
         LedgerCloser closer(*state);
         const IoResult opened = OpenLedger(*state);
         if (!opened || !ScanLedger(*state, 1, state->RecordCount,
-                                   [&ledger](int, const ItemRecord& record) { ledger.append(labelOf(record)); })) {
+                                   [&ledger](int, const ItemRecord& record) { ledger.append(LabelItemOf(record)); })) {
             invocation.printMessage(QStringLiteral("the ledger cannot be read: %1").arg(LedgerPath(*state)));
             return ExitFailed;
         }

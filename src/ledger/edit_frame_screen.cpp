@@ -5,6 +5,7 @@
 #include "ledger/entry_pad.h"
 #include "ledger/filter_panel.h"
 #include "ledger/item_history_panel.h"
+#include "ledger/label_panel.h"
 #include "ledger/stock_chart_panel.h"
 #include "ledger/ledger_backup.h"
 #include "ledger/ledger_buttons_panel.h"
@@ -22,6 +23,7 @@
 #include "storage/shared_checks.h"
 #include "ui/busy_cursor.h"
 #include "ui/flex_grid.h"
+#include "ui/screen_host.h"
 #include "ui/widget_geometry.h"
 
 #include <QComboBox>
@@ -62,6 +64,17 @@ EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
     });
     connect(frame->frameButton("chartButton"), &QPushButton::clicked, this,
             [this] { ShowStockChart(&m_screen, m_state, m_session.item()); });
+    connect(frame->frameButton("frameLabelButton"), &QPushButton::clicked, this, [this] {
+        // The item as the frame shows it, entries not stored yet included.
+        const LabelItem item = LabelItemOf(m_session.item());
+        if (item.number.isEmpty()) {
+            m_state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
+            return;
+        }
+        ShowLabelPanel(&m_screen, m_state, m_screen.host().desktop(),
+                       {{QStringLiteral("frameItemChoice"), QStringLiteral("この品目（%1　%2）").arg(item.number, item.name),
+                         [item] { return LabelItemsResult{IoResult::success(), {item}, {}}; }}});
+    });
     connect(frame->frameButton("editFrameCloseButton"), &QPushButton::clicked, this, [this] {
         if (!settleUnsavedEntries())
             return;

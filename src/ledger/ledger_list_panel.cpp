@@ -75,6 +75,11 @@ LedgerListPanel::LedgerListPanel(QWidget* parent) : QFrame(parent)
     m_filterBar = placed(new FilterBarPanel(this), QStringLiteral("Picture27"), 120, 8900, FilterBarPanel::WidthTwips,
                          FilterBarPanel::HeightTwips);
 
+    // In the free space right of the filter bar, under the list.
+    m_label = placed(new QPushButton(QStringLiteral("ラベル"), this), QStringLiteral("labelButton"), 16820, 8940, 1600, 480);
+    // Ctrl and Shift add rows to the selection, for the labels of several items.
+    m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
     connect(m_grid, &FlexGrid::clicked, this, &LedgerListPanel::cellClicked);
     connect(m_narrow, &ClickableLabel::clicked, this, &LedgerListPanel::narrowColumns);
     connect(m_wide, &ClickableLabel::clicked, this, &LedgerListPanel::widenColumns);

@@ -29,6 +29,7 @@ public:
     ClickableLabel* backupCaption() const { return m_backupCaption; }
     ColourLabel* backupMark() const { return m_backupMark; }
     QPushButton* statusBadge() const { return m_statusBadge; }
+    QPushButton* labelButton() const { return m_label; }
 
     // Columns, rows, heights, alignments and widths of the list grid.
     void setUpGrid(bool startOfUse);
@@ -68,6 +69,7 @@ private:
     QPushButton* m_recalculate = nullptr;
     QPushButton* m_explain = nullptr;
     QPushButton* m_statusBadge = nullptr;
+    QPushButton* m_label = nullptr;
     ClickableLabel* m_narrow = nullptr;
     ClickableLabel* m_wide = nullptr;
 };

@@ -125,6 +125,7 @@ void LedgerScreen::connectControls()
     connectFilter();
     connectSortDelete();
     connect(m_mainButtons->ledgerExcelButton(), &QPushButton::clicked, this, &LedgerScreen::exportLedgerWorkbook);
+    connect(m_list->labelButton(), &QPushButton::clicked, this, &LedgerScreen::openLabelPanel);
     connectMonthly();
     connectKeyboard();
     // "訂 正", "新 規", "絞　込", "Sort", "削　除", "在庫品Excel" and "再計算"

@@ -43,6 +43,7 @@ public:
     MainButtonsPanel* mainButtons() const { return m_mainButtons; }
     EditFrameController* editing() const { return m_editing; }
     QLineEdit* jumpBox() const { return m_jumpBox; }
+    ScreenHost& host() const { return m_host; }
 
     // Every list page reads its records through `reader` from now on.
     void setRecordReader(RecordReader reader) { m_read = std::move(reader); }
@@ -75,6 +76,9 @@ public:
     void closeTopPanel();
     // "終 了": back to the menu, after asking about entries not stored.
     void exitToMenu();
+    // "ラベル": the label window for the items selected in the list (the current one when no
+    // row is selected) and, with a filter result, for its hits.
+    void openLabelPanel();
     // Asked by the screen host before the window closes: false keeps the screen open.
     Q_INVOKABLE bool mayClose();
 
