@@ -257,6 +257,16 @@ void shootLedger(ScreenHost& host, Camera& camera)
     camera.click("chartCloseButton");
     camera.click("editFrameCloseButton");
 
+    // The label window for the first two items, selected in the list.
+    if (auto* list = camera.find<FlexGrid>("f1Grid1")) {
+        list->clearSelection();
+        list->setCurrentCell(1, 1);
+        list->setCurrentCell(3, 1, QItemSelectionModel::Select);
+    }
+    camera.click("labelButton");
+    camera.shoot(QStringLiteral("ledger-labels"));
+    camera.click("labelCloseButton");
+
     // The filter: the storage place of the first item, as a part of the word.
     if (auto* list = camera.find<FlexGrid>("f1Grid1")) {
         const QString place = list->textMatrix(1, 5).section(u' ', 0, 0);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 WorkbookStatus ReadWorkbookFile(const QString& path, QByteArray& bytes)
 {
@@ -17,7 +18,14 @@ WorkbookStatus ReadWorkbookFile(const QString& path, QByteArray& bytes)
     if (!info.isFile() || info.size() > ZipPackage::MaxPartSize)
         return WorkbookStatus::failure(WorkbookError::NotAWorkbook, QStringLiteral("not a workbook file"));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file-server client can miss a file that is there for a moment: the open is tried again
+    // while the file is seen.
+    bool opened = file.open(QIODevice::ReadOnly);
+    for (int attempt = 0; !opened && attempt < 20 && QFileInfo::exists(path); ++attempt) {
+        QThread::msleep(50);
+        opened = file.open(QIODevice::ReadOnly);
+    }
+    if (!opened)
         return WorkbookStatus::failure(WorkbookError::InUse, QStringLiteral("cannot open"));
     bytes = file.readAll();
     return WorkbookStatus::success();

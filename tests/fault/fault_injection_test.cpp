@@ -208,6 +208,22 @@ TEST_P(FaultInjectionTest, ADiskThatFillsPartWayLeavesNoPartOfARecordOrFile)
     }
 }
 
+TEST_P(FaultInjectionTest, OpensThatMissTheFileForAMomentLoseNothing)
+{
+    // A file-server client that misses a file for a moment (every second, third, fifth open):
+    // nothing is truncated or replaced by an empty file, and the operation still does its work.
+    for (const long every : {2L, 3L, 5L}) {
+        const std::string at = operation.toStdString() + " with every " + std::to_string(every) + ". open missing its file";
+        CopyFolder(base, work);
+        const WorkerRun run = RunFaultWorker(work, operation, FaultMode::LostLookups, every);
+        ASSERT_FALSE(run.killed) << at;
+        EXPECT_EQ(run.exitCode, 0) << at << ": " << run.out.toStdString();
+        const QStringList notStored = DifferingFiles(TakeSnapshot(work), after, GetParam().changes);
+        EXPECT_TRUE(notStored.isEmpty()) << at << ": not as a run without misses left them: " << notStored.join(u' ').toStdString();
+        expectConsistent(at);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, FaultInjectionTest, ::testing::ValuesIn(Operations),
                          [](const ::testing::TestParamInfo<Operation>& info) {
                              std::string name = info.param.name;

@@ -66,6 +66,8 @@ WorkerRun RunWatchedWorker(const QString& program, const QString& watched, const
         env.insert(QStringLiteral("TEV_FAULT_KILL_AT"), QString::number(at));
     if (mode == FaultMode::DiskFull)
         env.insert(QStringLiteral("TEV_FAULT_DISK_FULL_AT"), QString::number(at));
+    if (mode == FaultMode::LostLookups)
+        env.insert(QStringLiteral("TEV_FAULT_LOSE_LOOKUP_EVERY"), QString::number(at));
     if (mode == FaultMode::Fail) {
         env.insert(QStringLiteral("TEV_FAULT_FAIL_AT"), QString::number(at));
         env.insert(QStringLiteral("TEV_FAULT_ERRNO"), errnoName);

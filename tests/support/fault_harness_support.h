@@ -25,7 +25,10 @@ struct WorkerRun {
 
 // Kill: the process dies at call `at`. Fail: call `at` and every later one fail. DiskFull: from
 // call `at` on the disk is full (a first write stores part of its bytes, later ones fail).
-enum class FaultMode { Count, Kill, Fail, DiskFull };
+// LostLookups: every `at`-th open of a file that is there misses it, as a file-server client
+// whose lookup failed for a moment (smbnetfs): "no such file", or with O_CREAT a create that
+// truncates the file.
+enum class FaultMode { Count, Kill, Fail, DiskFull, LostLookups };
 
 // tev-fault-op-worker FOLDER OPERATION [extra] with the layer watching FOLDER. `at` is the call
 // that is killed or fails; `errnoName` "ENOSPC" or "EACCES" for FaultMode::Fail.

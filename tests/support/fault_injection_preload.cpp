@@ -11,6 +11,10 @@
 //                         no space and works, and so do opening, cutting, syncing, renaming and
 //                         removing
 //   TEV_FAULT_COUNT_FILE  at a normal exit the number of watched calls is written there
+//   TEV_FAULT_LOSE_LOOKUP_EVERY=K  every K-th open of a plain file that is there (any flags) misses
+//                         it as a file-server client does whose lookup failed for a moment: the
+//                         open fails with ENOENT, or, with O_CREAT, goes to a create that
+//                         truncates the file (smbnetfs creates by smbc_creat); not counted as a call
 //
 // Watched calls: opening for writing (open, open64, openat, openat64, creat), write, pwrite,
 // pwrite64, writev, pwritev, copy_file_range, sendfile, fsync, fdatasync, ftruncate,
@@ -44,6 +48,7 @@ struct Config {
     long killAt = 0;
     long failAt = 0;
     long diskFullAt = 0;
+    long loseLookupEvery = 0;
     int failErrno = ENOSPC;
     const char* countFile = nullptr;
 };
@@ -76,6 +81,7 @@ __attribute__((constructor)) void readConfig()
     config.killAt = numberFrom("TEV_FAULT_KILL_AT");
     config.failAt = numberFrom("TEV_FAULT_FAIL_AT");
     config.diskFullAt = numberFrom("TEV_FAULT_DISK_FULL_AT");
+    config.loseLookupEvery = numberFrom("TEV_FAULT_LOSE_LOOKUP_EVERY");
     const char* code = getenv("TEV_FAULT_ERRNO");
     if (code && strcmp(code, "EACCES") == 0)
         config.failErrno = EACCES;
@@ -198,6 +204,27 @@ ssize_t bytesToWrite(DataWrite what, size_t count)
     return what == DataWrite::Part ? ssize_t(count > 1 ? count / 2 : count) : ssize_t(count);
 }
 
+std::atomic<long> lookups{0};
+
+// A lost lookup for an open of `path`: true when the open is to fail with ENOENT; an open with
+// O_CREAT gets the flags of a truncating create instead.
+bool lostLookup(int dirfd, const char* path, int& flags)
+{
+    if (config.loseLookupEvery <= 0 || !underDirAt(dirfd, path))
+        return false;
+    struct stat info {};
+    if (fstatat(dirfd, path, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (++lookups % config.loseLookupEvery != 0)
+        return false;
+    if (flags & O_CREAT) {
+        flags = (flags & ~O_EXCL) | O_TRUNC;
+        return false;
+    }
+    errno = ENOENT;
+    return true;
+}
+
 bool opensForWriting(int flags)
 {
     return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
@@ -218,6 +245,8 @@ int open(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
+    if (lostLookup(AT_FDCWD, path, flags))
+        return -1;
     if (!pass(opensForWriting(flags) && underDir(path)))
         return -1;
     static auto next = real<int (*)(const char*, int, ...)>("open");
@@ -230,6 +259,8 @@ int open64(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
+    if (lostLookup(AT_FDCWD, path, flags))
+        return -1;
     if (!pass(opensForWriting(flags) && underDir(path)))
         return -1;
     static auto next = real<int (*)(const char*, int, ...)>("open64");
@@ -242,6 +273,8 @@ int openat(int dirfd, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
+    if (lostLookup(dirfd, path, flags))
+        return -1;
     if (!pass(opensForWriting(flags) && underDirAt(dirfd, path)))
         return -1;
     static auto next = real<int (*)(int, const char*, int, ...)>("openat");
@@ -254,6 +287,8 @@ int openat64(int dirfd, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
+    if (lostLookup(dirfd, path, flags))
+        return -1;
     if (!pass(opensForWriting(flags) && underDirAt(dirfd, path)))
         return -1;
     static auto next = real<int (*)(int, const char*, int, ...)>("openat64");
