@@ -3,6 +3,7 @@
 #include "storage/app_state.h"
 #include "storage/cp932_codec.h"
 #include "storage/paths.h"
+#include "storage/platform_file.h"
 #include "storage/settings_files.h"
 #include "storage/vocabulary.h"
 
@@ -53,7 +54,10 @@ FolderCheck CheckFolder(const QString& folder, bool forWriting)
 {
     FolderCheck check;
     check.folder = folder;
-    const QFileInfo info(folder);
+    QFileInfo info(folder);
+    // A folder a file server misses for a moment is looked at again.
+    if (!folder.trimmed().isEmpty() && !QDir::isRelativePath(folder) && !info.exists() && !IsReallyMissing(folder))
+        info.refresh();
     if (folder.trimmed().isEmpty())
         check.problem = FolderCheck::Problem::NotSet;
     else if (QDir::isRelativePath(folder))

@@ -103,6 +103,12 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
     return IoResult::success();
 }
 
+bool IsReallyMissing(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
 IoResult WriteBytesAt(QFileDevice& file, qint64 offset, const char* data, qint64 size, bool sync)
 {
     if (!file.seek(offset) || file.write(data, size) != size || !file.flush())
@@ -308,6 +314,23 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
         return IoResult::failure(path, ELOOP, QStringLiteral("the file was replaced while it was opened"));
     }
     return IoResult::success();
+}
+
+bool IsReallyMissing(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0;; ++attempt) {
+        struct stat info {};
+        if (::lstat(name.constData(), &info) == 0)
+            return false;
+        if (errno != ENOENT)
+            return false;
+        if (folderListing(name) == Listing::NotListed)
+            return true;
+        if (attempt >= 20)
+            return false; // listed all along: the next call says what is wrong with it
+        QThread::msleep(50);
+    }
 }
 
 IoResult WriteBytesAt(QFileDevice& file, qint64 offset, const char* data, qint64 size, bool sync)

@@ -21,6 +21,11 @@ bool SyncFileToDisk(QFileDevice& file);
 // create, truncating, the file that is there).
 IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode mode, bool create = false);
 
+// Whether nothing stands at `path`. A file-server client can say "no such file" for a moment for a
+// file or folder that is there: the answer is taken only when the folder's listing agrees, and
+// while the listing shows the name it is asked again for about a second.
+bool IsReallyMissing(const QString& path);
+
 // ELOOP when a symbolic link stands at `path` (a write there would reach a file elsewhere);
 // EINVAL for a relative path; success otherwise, also when nothing is there yet.
 IoResult RefuseSymbolicLink(const QString& path);
