@@ -11,6 +11,7 @@
 #include "storage/ledger_file.h"
 #include "storage/shared_checks.h"
 #include "ui/busy_cursor.h"
+#include "ui/commit_progress_dialog.h"
 #include "ui/clickable_label.h"
 #include "ui/colours.h"
 #include "ui/screen_host.h"
@@ -18,7 +19,6 @@
 #include "ui/widget_geometry.h"
 
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -279,25 +279,12 @@ void ImportScreen::runItemImport()
     m_folderPanel->hide();
     m_kind->setText(ImportText::ItemListKind);
     std::optional<BusyCursor> busy;
-    std::unique_ptr<QProgressDialog> progress;
+    CommitProgressDialog progress(this, QStringLiteral("在庫品データを取り込んでいます。"));
     ImportRunView view = runView();
     view.busy = busySwitch(busy);
-    view.progress = [this, &progress](CommitStage stage, int done, int total) {
-        if (stage == CommitStage::Started) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("在庫品データを取り込んでいます。"),
-                                                         QStringLiteral("中止"), 0, total, this);
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(500);
-        }
-        if (!progress)
-            return true;
-        if (stage == CommitStage::Replaced)
-            progress->setCancelButton(nullptr);
-        progress->setValue(done);
-        return stage == CommitStage::Replaced || !progress->wasCanceled();
-    };
+    view.progress = progress.reporter();
     const ImportRunResult result = RunItemImport(m_state, ImportRunMode::Interactive, view);
-    progress.reset();
+    progress.close();
     busy.reset();
     if (result.outcome == ImportOutcome::Done)
         setLamp(LampDone);

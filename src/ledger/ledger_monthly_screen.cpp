@@ -18,6 +18,7 @@
 #include "storage/dialogs.h"
 #include "storage/ledger_file.h"
 #include "ui/busy_cursor.h"
+#include "ui/commit_progress_dialog.h"
 #include "ui/screen_host.h"
 #include "ui/twips.h"
 #include "ui/widget_geometry.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 
 namespace {
@@ -102,23 +102,10 @@ void LedgerScreen::importDailyWorkbook()
         m_excelBusy->raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-        std::unique_ptr<QProgressDialog> progress;
-        const CommitProgress report = [&](CommitStage stage, int done, int total) {
-            if (stage == CommitStage::Started && total >= ProgressDialogRecords) {
-                progress = std::make_unique<QProgressDialog>(QStringLiteral("月毎入出庫数量を登録しています。"),
-                                                             QStringLiteral("中止"), 0, total, this);
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(500);
-            }
-            if (!progress)
-                return true;
-            if (stage == CommitStage::Replaced)
-                progress->setCancelButton(nullptr);
-            progress->setValue(done);
-            return stage == CommitStage::Replaced || !progress->wasCanceled();
-        };
-        result = ImportMonthlyWorkbook(m_state, path, report);
-        progress.reset();
+        CommitProgressDialog progress(this, QStringLiteral("月毎入出庫数量を登録しています。"),
+                                      CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
+        result = ImportMonthlyWorkbook(m_state, path, progress.reporter());
+        progress.close();
         m_excelBusy->setText(RestingBusyCaption);
         m_excelBusy->hide();
     }

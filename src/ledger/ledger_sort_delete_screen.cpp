@@ -15,10 +15,10 @@
 #include "storage/dialogs.h"
 #include "storage/ledger_file.h"
 #include "ui/busy_cursor.h"
+#include "ui/commit_progress_dialog.h"
 #include "ui/flex_grid.h"
 
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <cerrno>
 
@@ -162,23 +162,10 @@ void LedgerScreen::registerSortDelete()
     CommitResult result;
     {
         BusyCursor busy;
-        std::unique_ptr<QProgressDialog> progress;
-        if (planned >= ProgressDialogRecords) {
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("在庫品台帳を登録しています。"),
-                                                         QStringLiteral("中止"), 0, planned, this);
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(500);
-        }
-        const CommitProgress report = [&](CommitStage stage, int done, int) {
-            if (!progress)
-                return true;
-            if (stage == CommitStage::Replaced)
-                progress->setCancelButton(nullptr);
-            progress->setValue(done);
-            return stage == CommitStage::Replaced || !progress->wasCanceled();
-        };
-        result = session.sortMode ? CommitSort(m_state, session.removed, report)
-                                  : CommitDeletion(m_state, session.removed, report);
+        CommitProgressDialog progress(this, QStringLiteral("在庫品台帳を登録しています。"),
+                                      CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
+        result = session.sortMode ? CommitSort(m_state, session.removed, progress.reporter())
+                                  : CommitDeletion(m_state, session.removed, progress.reporter());
     }
     if (!result.ok()) {
         m_state.dialogs.inform(ErrorTitle, CommitFailureMessage(result.io));

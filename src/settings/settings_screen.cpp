@@ -20,6 +20,7 @@
 #include "storage/shared_settings_change.h"
 #include "storage/vocabulary.h"
 #include "ui/busy_cursor.h"
+#include "ui/commit_progress_dialog.h"
 #include "ui/screen_host.h"
 #include "ui/switch_label.h"
 #include "ui/tab_order.h"
@@ -29,7 +30,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <memory>
 
@@ -337,24 +337,12 @@ void SettingsScreen::startMonthChosen(int index)
 
 void SettingsScreen::rollOver(const QString& current, const QString& chosen)
 {
-    std::unique_ptr<QProgressDialog> progress;
     RolloverResult result;
     {
         BusyCursor busy;
-        result = RollOverLedgerYear(m_state, current, chosen, QDateTime::currentDateTime(),
-                                    [this, &progress](CommitStage stage, int done, int total) {
-                                        if (stage == CommitStage::Started) {
-                                            progress = std::make_unique<QProgressDialog>(
-                                                QStringLiteral("新しい年度の台帳を作成しています。"), QString(), 0, total,
-                                                this);
-                                            progress->setWindowModality(Qt::WindowModal);
-                                            progress->setMinimumDuration(500);
-                                        }
-                                        if (progress)
-                                            progress->setValue(done);
-                                        return true;
-                                    });
-        progress.reset();
+        CommitProgressDialog progress(this, QStringLiteral("新しい年度の台帳を作成しています。"),
+                                      CommitProgressDialog::Cancel::NotOffered);
+        result = RollOverLedgerYear(m_state, current, chosen, QDateTime::currentDateTime(), progress.reporter());
     }
     if (!result.ok())
         ReadSharedSettings(m_state); // show what the file holds now
