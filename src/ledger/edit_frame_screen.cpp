@@ -166,7 +166,7 @@ void EditFrameController::openFrame()
     main->deleteButton()->setVisible(!viewOnly);
     main->monthlyButton()->setVisible(!viewOnly && ReadFlag(m_state.SharedSettings[SharedLine::MonthlyImport]));
     main->ledgerExcelButton()->show();
-    m_screen.fom11gamencler();
+    m_screen.clearTransientPanels();
     m_screen.editFrame()->show();
     m_screen.editFrame()->raise();
 }
@@ -314,7 +314,6 @@ void EditFrameController::closePad()
 void EditFrameController::openPad()
 {
     closePad();
-    m_state.EntryPadMode = m_screen.view().EntryTarget;
     m_pad = new EntryPad(m_state, m_session.padStartValue(), &m_screen);
     // The pad is closed whenever its place changes; a confirmation that still reaches another
     // item or cell is refused rather than written there.
@@ -323,7 +322,6 @@ void EditFrameController::openPad()
             m_state.dialogs.inform(LedgerText::ExplanationTitle, EntryPlaceChangedMessage());
             return;
         }
-        m_state.EntryPadMode = m_screen.view().EntryTarget;
         m_session.commitEntry(value);
         draw();
     });

@@ -4,6 +4,7 @@
 // frame shows. The screen forwards clicks and keys here and draws cells(); the entry pad commits
 // through commitEntry(); "登　録" stores through store().
 #include "ledger/edit_frame_cells.h"
+#include "ledger/ledger_view_state.h"
 #include "storage/item_record.h"
 #include "storage/platform_file.h"
 
@@ -11,12 +12,6 @@
 #include <optional>
 
 struct AppState;
-struct LedgerViewState;
-
-namespace EntryTargetCode {
-enum : int { Nothing = 14, FirstText = 17, LastText = 21, ItemRow = 101, Received = 102, Issued = 103,
-             PlannedReceived = 104, PlannedIssued = 105, ItemNumber = 106 };
-}
 
 namespace ModeCaption {
 inline const QString New = QStringLiteral("新 規");

@@ -42,7 +42,7 @@ void showBusyPanel(QLabel* panel)
 
 void LedgerScreen::exportLedgerWorkbook()
 {
-    fom11gamencler();
+    clearTransientPanels();
     if (m_state.dialogs.ask(LedgerWorkbookQuestionTitle(), LedgerWorkbookQuestion()) != Dialogs::Answer::Yes)
         return;
     writeLedgerWorkbook(nullptr);

@@ -75,7 +75,7 @@ void LedgerScreen::openFilter()
         m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("  絞り込み枠ではありません。　"));
         return;
     }
-    fom11gamencler();
+    clearTransientPanels();
     FilterBarPanel* bar = m_list->filterBar();
     m_filter->show();
     m_filter->hideWordEditor();

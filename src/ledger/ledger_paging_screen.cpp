@@ -46,7 +46,7 @@ void LedgerScreen::nextPage()
 {
     if (!m_editing->settleUnsavedEntries())
         return;
-    fom11gamencler();
+    clearTransientPanels();
     m_list->clearGrid();
     resetListGrid();
     m_view.page = NextPage(m_view.page, m_state.RecordCount);
@@ -59,7 +59,7 @@ void LedgerScreen::previousPage()
 {
     if (!m_editing->settleUnsavedEntries())
         return;
-    fom11gamencler();
+    clearTransientPanels();
     m_list->clearGrid();
     resetListGrid();
     m_view.page = PreviousPage(m_view.page, m_state.RecordCount);

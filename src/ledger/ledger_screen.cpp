@@ -113,7 +113,7 @@ void LedgerScreen::connectControls()
     connect(m_hitPageButtons->previousButton(), &QPushButton::clicked, this, &LedgerScreen::previousHitPage);
     connect(m_list, &LedgerListPanel::cellClicked, this, &LedgerScreen::listCellClicked);
     connect(m_editFrame->nextItemButton(), &QPushButton::clicked, this, &LedgerScreen::nextItemOfPage);
-    connect(m_vocabulary->topPicture(), &ClickableLabel::clicked, this, &LedgerScreen::fom11gamencler);
+    connect(m_vocabulary->topPicture(), &ClickableLabel::clicked, this, &LedgerScreen::clearTransientPanels);
     connect(m_editFrame, &EditFramePanel::moved, m_vocabulary, [this] { m_vocabulary->placeBeside(*m_editFrame); });
     m_editing = new EditFrameController(*this, m_state);
 
@@ -174,8 +174,8 @@ void LedgerScreen::open()
         ReadVocabularyLists(m_state);
     }
 
-    fom11gamencler();
-    m_view.EntryTarget = 14;
+    clearTransientPanels();
+    m_view.EntryTarget = EntryTargetCode::Nothing;
     m_list->setPageText(QString());
 
     IoResult opened;
@@ -237,7 +237,7 @@ void LedgerScreen::setUpGrids()
     m_sortDelete->prepareList(sortCaptions);
 }
 
-void LedgerScreen::fom11gamencler()
+void LedgerScreen::clearTransientPanels()
 {
     for (QWidget* hidden : {static_cast<QWidget*>(m_excelBusy), static_cast<QWidget*>(m_vocabulary),
                             static_cast<QWidget*>(m_hitPageButtons),

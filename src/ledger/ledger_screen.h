@@ -49,7 +49,7 @@ public:
     void setRecordReader(RecordReader reader) { m_read = std::move(reader); }
 
     // Clears the screen's transient panels before its content changes, then runs the stop-all check.
-    void fom11gamencler();
+    void clearTransientPanels();
     // Captions, shading and month headings of the list; empties CurrentRecord.
     void resetListGrid();
     // The page of the whole ledger or of the HitList that starts after view().page.DisplayCursor.

@@ -50,7 +50,7 @@ void LedgerScreen::connectSortDelete()
 
 void LedgerScreen::openSortDeletePanel(bool sortMode)
 {
-    fom11gamencler();
+    clearTransientPanels();
     m_editFrame->hide();
     m_filter->hide();
     BusyCursor busy;

@@ -8,6 +8,13 @@
 #include <QList>
 #include <vector>
 
+// Where the edit frame's next entry goes: nothing selected, a text column of the item row
+// (FirstText + column), the item row's numbers, a month's quantities, the item number.
+namespace EntryTargetCode {
+enum : int { Nothing = 14, FirstText = 17, LastText = 21, ItemRow = 101, Received = 102, Issued = 103,
+             PlannedReceived = 104, PlannedIssued = 105, ItemNumber = 106 };
+}
+
 struct LedgerViewState {
     PageState page = OpeningPage();
 
@@ -23,9 +30,9 @@ struct LedgerViewState {
     // first cell of the item's row.
     std::vector<int> ShownRecordNo = std::vector<int>(AppState::LedgerCapacity + 1, 0);
 
-    // The edit frame: mode 0 new, 1 correct, 2 copy; where the next entry goes (14: nothing
-    // selected); the vocabulary list shown (1: none yet).
+    // The edit frame: mode 0 new, 1 correct, 2 copy; where the next entry goes; the vocabulary
+    // list shown (1: none yet).
     int LedgerMode = 0;
-    int EntryTarget = 14;
+    int EntryTarget = EntryTargetCode::Nothing;
     int VocabularyListNumber = 1;
 };

@@ -34,7 +34,6 @@ void RunStartupSequence(AppState& state)
 {
     state.VersionText = QStringLiteral("Ver20231023");
     state.PcName = ReadPcName();
-    state.MonthsPerYear = 12;
     ReadClientSettings(state);
     state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
     ReadClientSettings(state);
@@ -44,7 +43,6 @@ void RunStartupSequence(AppState& state)
     ReadMailAddressTable(state);
     if (state.DataFolder != state.ClientFolder && !state.DataFolder.isEmpty() && QDir(state.DataFolder).exists())
         PrepareDataEnvironment(state);
-    state.EntryPadMode = 0;
     ApplyLoginPasswordRule(state);
 }
 

@@ -73,8 +73,6 @@ struct AppState {
     std::array<QString, 16> MailAddressTable;
 
     // Start-up and menu.
-    int MonthsPerYear = 12;
-    int EntryPadMode = 0;
     bool MenuShownBefore = false;
     bool PasswordRequired = false;
     bool programEnded = false; // set by requestEnd()

@@ -148,8 +148,14 @@ Listing folderListing(const QByteArray& name)
     const QByteArray leaf = name.mid(slash + 1);
     DIR* dir = ::opendir(folder.constData());
     if (!dir) {
-        // A folder that is not there holds nothing; one that may not be listed leaves the open's answer.
+        // A folder that may not be listed leaves the open's answer. A folder said to be missing is
+        // missing when its own folder's listing agrees; while that shows it, nothing is known yet
+        // (the same moment of the client, one level up).
         const int error = errno;
+        if (error == ENOENT && folder != "/") {
+            const Listing parent = folderListing(folder);
+            return parent == Listing::Listed ? Listing::Unknown : parent;
+        }
         return error == ENOENT || error == ENOTDIR || error == EACCES ? Listing::NotListed : Listing::Unknown;
     }
     Listing result = Listing::NotListed;
@@ -170,7 +176,10 @@ Listing folderListing(const QByteArray& name)
 // content is given up anyway: a FUSE client sends an open with O_CREAT whose lookup failed to its
 // create call, and smbnetfs creates by smbc_creat, which truncates the file that is there.
 // "No such file" is believed only when the folder's listing agrees; while the listing shows the
-// file, the open is tried again, and after a second or so fails with EIO.
+// file (or cannot be had), the open is tried again, and after two seconds fails with EIO.
+constexpr int MissingRetries = 40;
+constexpr int MissingRetryMs = 50;
+
 int openExisting(const QByteArray& name, int flags)
 {
     for (int attempt = 0;; ++attempt) {
@@ -185,11 +194,11 @@ int openExisting(const QByteArray& name, int flags)
             errno = ENOENT;
             return -1;
         }
-        if (attempt >= 20) {
+        if (attempt >= MissingRetries) {
             errno = EIO;
             return -1;
         }
-        QThread::msleep(50);
+        QThread::msleep(MissingRetryMs);
     }
 }
 
@@ -327,9 +336,9 @@ bool IsReallyMissing(const QString& path)
             return false;
         if (folderListing(name) == Listing::NotListed)
             return true;
-        if (attempt >= 20)
+        if (attempt >= MissingRetries)
             return false; // listed all along: the next call says what is wrong with it
-        QThread::msleep(50);
+        QThread::msleep(MissingRetryMs);
     }
 }
 

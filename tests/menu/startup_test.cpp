@@ -19,7 +19,6 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
         TempClient::writeBytes(client.dataFolder() + QStringLiteral("Mb在庫品0%1.dat").arg(list), QByteArray("\"\",\"\"\r\n"));
     client.state.DataFolder.clear();
     client.state.ClientSettings = {};
-    client.state.EntryPadMode = 103;
 
     RunStartupSequence(client.state);
 
@@ -27,7 +26,6 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
     EXPECT_EQ(client.state.PcName, QStringLiteral("PC-07"));
     EXPECT_EQ(client.state.DataFolder, client.dataFolder());
     EXPECT_EQ(client.state.SharedSettings[9], QStringLiteral("2026/04"));
-    EXPECT_EQ(client.state.EntryPadMode, 0);
     EXPECT_FALSE(client.state.PasswordRequired);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
     qunsetenv("COMPUTERNAME");

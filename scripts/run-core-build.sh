@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Proves the two layers by a build: everything that does not draw a window (tev_core, tev_labels,
+# tev-cli and the core tests) is built with -DTEV_GUI=OFF into build-core/, where Qt Widgets is
+# not even looked for, so a core file that reaches for a widget fails to compile. Then tev-cli's
+# tests run there, and tev-cli is checked not to load Qt Widgets.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+started=$(date +%s)
+mkdir -p build-core
+# Without optimisation or debug information: the build is the proof, kept short.
+cmake -S . -B build-core -DTEV_GUI=OFF -DTEV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+  > build-core/configure.log 2>&1 || { cat build-core/configure.log; exit 1; }
+if cmake --build build-core --target help | grep -qE "tev_ui|screen_tests|tev-inventory"; then
+  echo "core build: a screen target was configured without the GUI" >&2
+  exit 1
+fi
+timeout 1500 cmake --build build-core -j"$(nproc)"
+if ldd build-core/bin/tev-cli | grep -q libQt6Widgets; then
+  echo "core build: tev-cli loads Qt Widgets" >&2
+  exit 1
+fi
+export QT_QPA_PLATFORM=offscreen
+timeout 600 build-core/bin/cli_tests --gtest_brief=1
+echo "core build stage: $(( $(date +%s) - started ))s"
