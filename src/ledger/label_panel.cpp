@@ -104,7 +104,7 @@ LabelPanel::LabelPanel(AppState& state, DesktopHandover& desktop, QList<LabelCho
     showSheet(m_settings.layout);
 
     connect(m_layout, &QComboBox::currentIndexChanged, this, [this] {
-        keepSheetEdits();
+        takeShownSheet(m_settings);
         showSheet(m_layout->currentData().toInt());
     });
     connect(standard, &QPushButton::clicked, this, [this] {
@@ -125,9 +125,9 @@ void LabelPanel::showSheet(int layout)
         m_sheetBoxes[k]->setValue(values[k]);
 }
 
-void LabelPanel::keepSheetEdits()
+void LabelPanel::takeShownSheet(LabelSettings& settings) const
 {
-    LabelSheet sheet = m_settings.sheetOf(m_shownLayout);
+    LabelSheet sheet = settings.sheetOf(m_shownLayout);
     double* fields[] = {&sheet.leftMargin,  &sheet.topMargin,       &sheet.labelWidth,
                         &sheet.labelHeight, &sheet.horizontalPitch, &sheet.verticalPitch};
     bool edited = false;
@@ -135,15 +135,15 @@ void LabelPanel::keepSheetEdits()
         edited = edited || qAbs(*fields[k] - m_sheetBoxes[k]->value()) > 1e-9;
         *fields[k] = m_sheetBoxes[k]->value();
     }
-    if (edited || m_settings.sheets.contains(m_shownLayout))
-        m_settings.sheets.insert(m_shownLayout, sheet);
+    // A layout's standard sheet is kept as "standard" until a value of it is changed.
+    if (edited || settings.sheets.contains(m_shownLayout))
+        settings.sheets.insert(m_shownLayout, sheet);
 }
 
 LabelSettings LabelPanel::settings() const
 {
-    auto* self = const_cast<LabelPanel*>(this);
-    self->keepSheetEdits();
     LabelSettings settings = m_settings;
+    takeShownSheet(settings);
     settings.layout = m_layout->currentData().toInt();
     settings.codes = CodeChoices[std::clamp(m_codes->currentIndex(), 0, 2)];
     settings.withPlace = m_place->isChecked();

@@ -37,7 +37,8 @@ public:
 
 private:
     void showSheet(int layout);
-    void keepSheetEdits();
+    // The sheet boxes into `settings`, for the layout they show.
+    void takeShownSheet(LabelSettings& settings) const;
 
     AppState& m_state;
     DesktopHandover& m_desktop;
