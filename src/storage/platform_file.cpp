@@ -206,7 +206,8 @@ int openExisting(const QByteArray& name, int flags)
 // that is there: an empty file is written under a name of its own and then given `name` by a
 // link, or a rename that does not replace, where the file system has one. Where it has neither
 // (smbnetfs), the new file is renamed into place only after the folder's listing shows no file
-// there; only a file that another client creates in the moment between could still be replaced. Returns 0 or the errno.
+// there; only a file that another client creates in the moment between could still be replaced.
+// Returns 0 or the errno.
 int createMissingFile(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -220,12 +221,11 @@ int createMissingFile(const QString& path)
     }
     if (fd < 0)
         return EEXIST;
-    const bool synced = ::fsync(fd) == 0;
+    const int syncError = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    if (!synced) {
-        const int error = errno;
+    if (syncError != 0) {
         ::unlink(temporary.constData());
-        return error;
+        return syncError;
     }
     int error = 0;
     if (::link(temporary.constData(), name.constData()) == 0 || errno == EEXIST) {
