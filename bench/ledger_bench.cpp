@@ -23,7 +23,7 @@ void BM_OpenRebuildAndSum(benchmark::State& bench)
             OpenLedger(state);
         }
         RebuildItemNumberTable(state);
-        SumStockValue(state);
+        state.TotalStockValue = SumStockValue(state);
         benchmark::DoNotOptimize(state.TotalStockValue);
     }
     bench.counters["records"] = state.RecordCount;
@@ -44,10 +44,8 @@ BENCHMARK(BM_RebuildItemNumberTable)->Unit(benchmark::kMillisecond);
 void BM_SumStockValue(benchmark::State& bench)
 {
     AppState& state = BenchLedger::instance().state();
-    for (auto _ : bench) {
-        SumStockValue(state);
-        benchmark::DoNotOptimize(state.TotalStockValue);
-    }
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(SumStockValue(state));
 }
 BENCHMARK(BM_SumStockValue)->Unit(benchmark::kMillisecond);
 

@@ -19,15 +19,16 @@ int RunExportSpec(Invocation& invocation)
         return ExitFailed;
     RebuildColumnCaptions(*state);
     RebuildItemNumberTable(*state);
-    if (!FindItemNumber(*state, number)) {
+    const std::optional<int> recordNo = FindItemNumber(*state, number);
+    if (!recordNo) {
         PrintError(QStringLiteral("tev-cli export-spec: no item has the number %1\n").arg(number));
         return ExitFailed;
     }
     ItemSpecContent content;
     {
         LedgerCloser closer(*state);
-        if (!OpenLedger(*state) || !ReadRecord(*state, state->FoundRecordNo)) {
-            PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(state->FoundRecordNo));
+        if (!OpenLedger(*state) || !ReadRecord(*state, *recordNo)) {
+            PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(*recordNo));
             return ExitFailed;
         }
         content = ItemSpecContentOf(*state, state->CurrentRecord);

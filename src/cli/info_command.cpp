@@ -18,7 +18,7 @@ int RunInfo(Invocation& invocation)
 
     if (!invocation.ledgerOpens(*state))
         return ExitFailed;
-    SumStockValue(*state);
+    state->TotalStockValue = SumStockValue(*state);
     // Records past the capacity are not used by any reader: say so, with the count on disk.
     const qint64 onDisk = RecordCountForLength(QFileInfo(LedgerPath(*state)).size());
     if (onDisk > AppState::MaxRecords) {

@@ -50,11 +50,12 @@ int RunMove(Invocation& invocation)
     constexpr int Attempts = 3;
     for (int attempt = 1;; ++attempt) {
         RebuildItemNumberTable(*state);
-        if (!FindItemNumber(*state, number)) {
+        const std::optional<int> recordNo = FindItemNumber(*state, number);
+        if (!recordNo) {
             PrintError(QStringLiteral("tev-cli move: no item has the number %1\n").arg(number));
             return ExitFailed;
         }
-        session.startCorrect(state->FoundRecordNo);
+        session.startCorrect(*recordNo);
         if (session.mode() == 1 && session.item().text(ItemField::Number) == number)
             break;
         if (attempt == Attempts) {

@@ -17,7 +17,7 @@ int RunRecalc(Invocation& invocation)
         return ExitFailed;
     if (!invocation.ledgerOpens(*state))
         return ExitFailed;
-    SumStockValue(*state);
+    state->TotalStockValue = SumStockValue(*state);
     PrintOut(QStringLiteral("total-stock-value: %1\n").arg(DecimalText(state->TotalStockValue)));
     return ExitSuccess;
 }

@@ -294,13 +294,11 @@ void EditFrameController::recalculateTotal()
     BusyCursor busy;
     if (m_screen.listPanel()->statusBadge()->isVisible()) {
         // Before the first hits the filter's total is that of no items, not the last filter's.
-        if (m_screen.view().hitCount() > 0)
-            SumFilteredStockValue(m_state, m_screen.view().HitList);
-        else
-            m_state.FilteredStockValue = 0;
-        m_screen.listPanel()->setStockValue(FormatNumber(m_state.FilteredStockValue, NumberPattern::TotalValue));
+        const double filtered =
+            m_screen.view().hitCount() > 0 ? SumFilteredStockValue(m_state, m_screen.view().HitList) : 0.0;
+        m_screen.listPanel()->setStockValue(FormatNumber(filtered, NumberPattern::TotalValue));
     } else {
-        SumStockValue(m_state);
+        m_state.TotalStockValue = SumStockValue(m_state);
         m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
     }
 }

@@ -80,10 +80,11 @@ bool EditSession::duplicateAccepted(const QString& number, bool newItem)
         return true;
     if (!newItem && m_loaded && m_loaded->text(ItemField::Number) == number)
         return true;
-    const bool found = newItem ? FindItemNumber(m_state, number) : FindOtherItemNumber(m_state, number);
+    const std::optional<int> found =
+        newItem ? FindItemNumber(m_state, number) : FindOtherItemNumber(m_state, number, m_state.CurrentRecordNo);
     if (!found)
         return true;
-    const QString question = QStringLiteral(" ") + u' ' + QString::number(m_state.FoundRecordNo)
+    const QString question = QStringLiteral(" ") + u' ' + QString::number(*found)
         + QStringLiteral(" 項目に同一在庫品Noがあります。") + u'\r' + QStringLiteral("このまま登録しますか？　");
     if (m_state.dialogs.ask(Title, question) != Dialogs::Answer::Yes)
         return false;

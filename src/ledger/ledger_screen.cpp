@@ -306,17 +306,17 @@ void LedgerScreen::jumpToItemNumber()
         return;
     if (!m_editing->settleUnsavedEntries())
         return;
-    bool found = false;
+    std::optional<int> found;
     {
         BusyCursor busy;
         LedgerCloser closer(m_state);
-        found = OpenLedger(m_state) && FindItemNumber(m_state, number);
+        if (OpenLedger(m_state))
+            found = FindItemNumber(m_state, number);
     }
-    if (!found) {
+    if (!found)
         m_state.dialogs.inform(LedgerText::ExplanationTitle, UnknownItemNumberMessage(number));
-    } else {
-        m_editing->openRecord(m_state.FoundRecordNo);
-    }
+    else
+        m_editing->openRecord(*found);
     // Ready for the next scan, which replaces the text.
     m_jumpBox->setFocus();
     m_jumpBox->selectAll();

@@ -59,8 +59,6 @@ struct AppState {
     ItemNumberTable ItemNumbers;
     bool ItemTableLoaded = false;
     double TotalStockValue = 0;
-    double FilteredStockValue = 0;
-    int FoundRecordNo = 0;
 
     // Ledger column captions (entries 0..60), rebuilt from the shared settings whenever the
     // ledger or the settings screen opens, and the default column widths (in characters) of

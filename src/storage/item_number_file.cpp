@@ -23,14 +23,14 @@ QString todayText(const QDate& today)
     return today.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-bool search(AppState& state, const QString& number, int skip)
+std::optional<int> search(AppState& state, const QString& number, int skip)
 {
     {
         LedgerCloser closer(state);
         OpenLedger(state);
     }
-    state.FoundRecordNo = state.ItemNumbers.find(number, state.RecordCount, skip);
-    return state.FoundRecordNo != 0;
+    const int found = state.ItemNumbers.find(number, state.RecordCount, skip);
+    return found != 0 ? std::optional<int>(found) : std::nullopt;
 }
 
 } // namespace
@@ -111,35 +111,36 @@ void BringItemNumberTableUpToDate(AppState& state, const QDate& today)
     state.ItemTableLoaded = true;
 }
 
-void SumStockValue(AppState& state)
+double SumStockValue(AppState& state)
 {
     LedgerCloser closer(state);
-    state.TotalStockValue = 0;
+    double total = 0;
     if (!OpenLedger(state))
-        return;
-    ScanLedger(state, 1, state.RecordCount, [&](int, const ItemRecord& record) {
-        state.TotalStockValue += record.textNumber(ItemField::StockValue);
-    });
+        return total;
+    ScanLedger(state, 1, state.RecordCount,
+               [&total](int, const ItemRecord& record) { total += record.textNumber(ItemField::StockValue); });
+    return total;
 }
 
-void SumFilteredStockValue(AppState& state, const QList<int>& hitList)
+double SumFilteredStockValue(AppState& state, const QList<int>& hitList)
 {
     LedgerCloser closer(state);
-    state.FilteredStockValue = 0;
+    double total = 0;
     if (!OpenLedger(state))
-        return;
+        return total;
     for (int n : hitList) {
         if (n != 0 && ReadRecord(state, n))
-            state.FilteredStockValue += state.CurrentRecord.textNumber(ItemField::StockValue);
+            total += state.CurrentRecord.textNumber(ItemField::StockValue);
     }
+    return total;
 }
 
-bool FindItemNumber(AppState& state, const QString& number)
+std::optional<int> FindItemNumber(AppState& state, const QString& number)
 {
     return search(state, number, 0);
 }
 
-bool FindOtherItemNumber(AppState& state, const QString& number)
+std::optional<int> FindOtherItemNumber(AppState& state, const QString& number, int skipRecordNo)
 {
-    return search(state, number, state.CurrentRecordNo);
+    return search(state, number, skipRecordNo);
 }

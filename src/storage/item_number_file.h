@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QList>
+#include <optional>
 
 struct AppState;
 
@@ -20,12 +21,13 @@ void ReadItemNumberFile(AppState& state);
 // the last rebuild is shared settings line 13), otherwise reads the file.
 void BringItemNumberTableUpToDate(AppState& state, const QDate& today);
 
-// Sum of text[6] over all records.
-void SumStockValue(AppState& state);
+// Sum of text[6] over all records (0 when the ledger cannot be opened).
+double SumStockValue(AppState& state);
 // Sum of text[6] over the records of a hit list (positions 1..hitCount; 0 entries are skipped).
-void SumFilteredStockValue(AppState& state, const QList<int>& hitList);
+double SumFilteredStockValue(AppState& state, const QList<int>& hitList);
 
-// Searches the table after OpenLedger has refreshed RecordCount. Set FoundRecordNo; true when found.
-bool FindItemNumber(AppState& state, const QString& number);
-// The same, skipping the row of CurrentRecordNo.
-bool FindOtherItemNumber(AppState& state, const QString& number);
+// The record number of the item with `number` (compared exactly), searched in the table after
+// OpenLedger has refreshed RecordCount; nothing when no item has it.
+std::optional<int> FindItemNumber(AppState& state, const QString& number);
+// The same, skipping record `skipRecordNo` (the item being corrected).
+std::optional<int> FindOtherItemNumber(AppState& state, const QString& number, int skipRecordNo);

@@ -318,8 +318,7 @@ TEST_F(ItemImportApply, ReplacesTheFirstRecordsAndKeepsTheRest)
         EXPECT_EQ(savedStartMonth(), u"2020/05"_s);
         // The item number table follows the new ledger.
         EXPECT_FALSE(client.state.ItemTableLoaded);
-        EXPECT_TRUE(FindItemNumber(client.state, u"N%1"_s.arg(c.items)));
-        EXPECT_EQ(client.state.FoundRecordNo, c.items);
+        EXPECT_EQ(FindItemNumber(client.state, u"N%1"_s.arg(c.items)), c.items);
         EXPECT_FALSE(FindItemNumber(client.state, u"A1"_s));
     }
 }

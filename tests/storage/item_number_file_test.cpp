@@ -55,12 +55,9 @@ TEST(ItemNumberTable, RebuildFillsRowsSumsValuesAndWritesTheFile)
     EXPECT_EQ(TempClient::readBytes(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")).left(30),
               QByteArray("\"A-01\",\"\x83\x7b\x83\x8b\x83\x67\",\"\",\"\",\"1200\"\r\n"));
 
-    SumStockValue(client.state);
-    EXPECT_DOUBLE_EQ(client.state.TotalStockValue, 1500.5);
-    SumFilteredStockValue(client.state, {3, 0, 1});
-    EXPECT_DOUBLE_EQ(client.state.FilteredStockValue, 1500.5);
-    SumFilteredStockValue(client.state, {2});
-    EXPECT_DOUBLE_EQ(client.state.FilteredStockValue, 0);
+    EXPECT_DOUBLE_EQ(SumStockValue(client.state), 1500.5);
+    EXPECT_DOUBLE_EQ(SumFilteredStockValue(client.state, {3, 0, 1}), 1500.5);
+    EXPECT_DOUBLE_EQ(SumFilteredStockValue(client.state, {2}), 0);
 }
 
 TEST(ItemNumberTable, SearchesFindTheLowestRecordAndCanSkipTheEditedOne)
@@ -73,18 +70,14 @@ TEST(ItemNumberTable, SearchesFindTheLowestRecordAndCanSkipTheEditedOne)
     writeLedger(client, items);
     RebuildItemNumberTable(client.state);
 
-    EXPECT_TRUE(FindItemNumber(client.state, QStringLiteral("N7")));
-    EXPECT_EQ(client.state.FoundRecordNo, 7);
+    EXPECT_EQ(FindItemNumber(client.state, QStringLiteral("N7")), 7);
     EXPECT_FALSE(FindItemNumber(client.state, QStringLiteral("n7"))); // exact comparison
     EXPECT_FALSE(FindItemNumber(client.state, QStringLiteral(" N7")));
 
-    client.state.CurrentRecordNo = 7;
-    EXPECT_TRUE(FindOtherItemNumber(client.state, QStringLiteral("N7")));
-    EXPECT_EQ(client.state.FoundRecordNo, 12);
-    EXPECT_FALSE(FindOtherItemNumber(client.state, QStringLiteral("N3")) && client.state.FoundRecordNo == 7);
+    EXPECT_EQ(FindOtherItemNumber(client.state, QStringLiteral("N7"), 7), 12);
+    EXPECT_EQ(FindOtherItemNumber(client.state, QStringLiteral("N3"), 7), 3);
 
-    client.state.CurrentRecordNo = 3;
-    EXPECT_FALSE(FindOtherItemNumber(client.state, QStringLiteral("N3")));
+    EXPECT_FALSE(FindOtherItemNumber(client.state, QStringLiteral("N3"), 3));
 }
 
 TEST(ItemNumberTable, DailyRebuildFollowsTheStoredDate)

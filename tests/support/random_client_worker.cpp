@@ -269,11 +269,12 @@ private:
     bool load(EditSession& session, const QString& number)
     {
         RebuildItemNumberTable(m_state);
-        if (!FindItemNumber(m_state, number)) {
+        const std::optional<int> recordNo = FindItemNumber(m_state, number);
+        if (!recordNo) {
             m_why = QStringLiteral("item not found");
             return false;
         }
-        session.startCorrect(m_state.FoundRecordNo);
+        session.startCorrect(*recordNo);
         if (session.mode() != 1 || session.item().text(ItemField::Number) != number) {
             m_why = QStringLiteral("the record read is not the item looked up");
             return false;

@@ -52,13 +52,14 @@ void storeNew(AppState& state, const QString& number)
 void move(AppState& state, ScriptedDialogs& dialogs, const QString& item)
 {
     RebuildItemNumberTable(state);
-    if (!FindItemNumber(state, item)) {
+    const std::optional<int> recordNo = FindItemNumber(state, item);
+    if (!recordNo) {
         print(QStringLiteral("refused move: no item ") + item);
         return;
     }
     LedgerViewState view;
     EditSession session(state, view);
-    session.startCorrect(state.FoundRecordNo);
+    session.startCorrect(*recordNo);
     if (session.mode() != 1 || session.item().text(ItemField::Number) != item) {
         print(QStringLiteral("refused move: the item was not loaded"));
         return;
