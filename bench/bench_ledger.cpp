@@ -1,7 +1,7 @@
 #include "bench_ledger.h"
 
-#include "storage/ledger_append.h"
-#include "storage/synthetic_items.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/synthetic_items.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 // The benchmark data: a ledger of 50 009 synthetic items (the capacity), written once per run to
 // a temporary data folder, and an AppState on that folder.
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 
 #include <QTemporaryDir>
 

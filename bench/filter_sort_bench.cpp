@@ -1,12 +1,12 @@
 // The filter scans, the sort and the commit on a ledger at its capacity of 50 009 items.
 #include "bench_ledger.h"
 
-#include "ledger/filter_scan.h"
-#include "ledger/ledger_commit.h"
-#include "ledger/item_summary.h"
-#include "ledger/ledger_sort.h"
-#include "storage/ledger_file.h"
-#include "storage/paths.h"
+#include "core/ledger/filter_scan.h"
+#include "core/ledger/item_summary.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/ledger/ledger_sort.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The item import of 50 009 items from an .xlsx workbook: reading the workbook, checking it
 // into a plan and committing the plan, into a data folder of its own.
 #include "bench_ledger.h"
-#include "excel_import/item_import.h"
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "workbook/workbook_operations.h"
+#include "core/excel_import/item_import.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/workbook/workbook_operations.h"
 
 #include <QDir>
 #include <QFile>

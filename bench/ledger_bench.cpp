@@ -1,11 +1,11 @@
 // Whole-ledger passes and lookups on a ledger at its capacity of 50 009 items.
 #include "bench_ledger.h"
 
-#include "storage/item_number_file.h"
-#include "storage/item_record.h"
-#include "storage/ledger_check.h"
-#include "storage/ledger_file.h"
-#include "storage/synthetic_items.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_check.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/synthetic_items.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

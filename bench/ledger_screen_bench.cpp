@@ -3,9 +3,9 @@
 // page of a filter result. The drawing into the grid is not part of it.
 #include "bench_ledger.h"
 
-#include "ledger/ledger_paging.h"
-#include "ledger/ledger_view_state.h"
-#include "ledger/list_page.h"
+#include "core/ledger/ledger_paging.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/ledger/list_page.h"
 
 #include <benchmark/benchmark.h>
 #include <random>

@@ -2,7 +2,7 @@
 // time the menu loads, so it must not be felt.
 #include "bench_ledger.h"
 
-#include "menu/stock_alerts.h"
+#include "core/menu/stock_alerts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The ledger workbook of 8 600 and of 50 009 items, and reading the 50 009-item workbook back.
 #include "bench_ledger.h"
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "workbook/workbook_operations.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/workbook/workbook_operations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "workbook/worksheet.h"
+#include "core/workbook/worksheet.h"
 
 #include <QDir>
 #include <QFileInfo>

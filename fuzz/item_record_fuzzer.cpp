@@ -1,10 +1,10 @@
 // Decoding a ledger record: 926 bytes as the ledger file holds them (shorter inputs are padded
 // with spaces), read field by field and formatted as a line of `tev-cli dump`.
 #include "cli/dump_line.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_record.h"
 #include "fuzz_support.h"
-#include "storage/cp932_codec.h"
-#include "storage/field_text.h"
-#include "storage/item_record.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The number reader: plain decimal text only, the same reading from bytes and from text, and a
 // stored number that reads back.
+#include "core/storage/field_text.h"
 #include "fuzz_support.h"
-#include "storage/field_text.h"
 
 #include <cmath>
 #include <cstring>

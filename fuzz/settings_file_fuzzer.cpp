@@ -1,9 +1,9 @@
 // The settings file parser: the 50 quoted lines of a settings file. What is read, written back
 // and read again must give the same values.
+#include "core/storage/cp932_codec.h"
+#include "core/storage/quoted_text_file.h"
+#include "core/storage/settings_files.h"
 #include "fuzz_support.h"
-#include "storage/cp932_codec.h"
-#include "storage/quoted_text_file.h"
-#include "storage/settings_files.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The word list parser: lines of a quoted id and word up to the first empty word. A list that
 // is read, written back and read again must give the same entries.
+#include "core/storage/cp932_codec.h"
+#include "core/storage/quoted_text_file.h"
+#include "core/storage/vocabulary.h"
 #include "fuzz_support.h"
-#include "storage/cp932_codec.h"
-#include "storage/quoted_text_file.h"
-#include "storage/vocabulary.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "workbook_check.h"
 
+#include "core/workbook/cell_address.h"
+#include "core/workbook/sheet_row_reading.h"
+#include "core/workbook/workbook.h"
 #include "fuzz_support.h"
-#include "workbook/cell_address.h"
-#include "workbook/sheet_row_reading.h"
-#include "workbook/workbook.h"
 
 #include <QFile>
 #include <QStringList>

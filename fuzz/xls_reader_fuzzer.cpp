@@ -1,9 +1,9 @@
 // The legacy .xls path: FreeXL on a file, then our reader of formula cells in the compound file
 // and its BIFF records. The BIFF reader also runs on the bytes directly, so that inputs FreeXL
 // refuses still reach it.
+#include "core/workbook/biff_formulas.h"
+#include "core/workbook/workbook.h"
 #include "fuzz_support.h"
-#include "workbook/biff_formulas.h"
-#include "workbook/workbook.h"
 
 #include <QFile>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Makes the workbooks the program folder ships: the output template "原本Excel/在庫出力台帳.xlsx"
 // and the blank import forms in "原本INP/". Run by scripts/make-forms.sh; the files it writes
 // are committed beside it.
-#include "excel_import/daily_inout_workbook.h"
-#include "workbook/cell_address.h"
-#include "workbook/workbook.h"
+#include "core/excel_import/daily_inout_workbook.h"
+#include "core/workbook/cell_address.h"
+#include "core/workbook/workbook.h"
 
 #include <QDir>
 #include <QString>

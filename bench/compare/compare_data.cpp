@@ -1,9 +1,9 @@
 #include "compare_data.h"
 
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "storage/synthetic_items.h"
-#include "workbook/workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/synthetic_items.h"
+#include "core/workbook/workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // The data folder of the side-by-side comparison: the 50 009-item benchmark ledger, the output
 // template and the output folder, and an AppState on that folder.
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "compare_runs.h"
 
-#include "excel_output/ledger_workbook.h"
-#include "ledger/filter_scan.h"
-#include "storage/cp932_codec.h"
-#include "workbook/workbook.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/ledger/filter_scan.h"
+#include "core/storage/cp932_codec.h"
+#include "core/workbook/workbook.h"
 
 #include <QElapsedTimer>
 #include <QFile>

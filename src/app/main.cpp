@@ -1,18 +1,18 @@
 // The inventory program: builds the one AppState on the client folder and hands over to the
 // screen host, which shows the main menu.
-#include "excel_import/import_screen.h"
-#include "excel_output/common_documents_screen.h"
-#include "ledger/ledger_screen.h"
-#include "menu/menu_screen.h"
-#include "settings/settings_screen.h"
-#include "storage/app_state.h"
-#include "storage/client_folder.h"
-#include "storage/folder_check.h"
-#include "ui/desktop_services_handover.h"
-#include "ui/japanese_font.h"
-#include "ui/message_box_dialogs.h"
-#include "ui/qt_japanese_texts.h"
-#include "ui/screen_host.h"
+#include "core/storage/app_state.h"
+#include "core/storage/client_folder.h"
+#include "core/storage/folder_check.h"
+#include "ui/common/desktop_services_handover.h"
+#include "ui/common/japanese_font.h"
+#include "ui/common/message_box_dialogs.h"
+#include "ui/common/qt_japanese_texts.h"
+#include "ui/common/screen_host.h"
+#include "ui/excel_import/import_screen.h"
+#include "ui/excel_output/common_documents_screen.h"
+#include "ui/ledger/ledger_screen.h"
+#include "ui/menu/menu_screen.h"
+#include "ui/settings/settings_screen.h"
 
 #include <QApplication>
 #include <QDate>

@@ -2,8 +2,8 @@
 // several clients rely on, one line per step; exit 1 when one the program needs does not work.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "storage/app_state.h"
-#include "storage/share_check.h"
+#include "core/storage/app_state.h"
+#include "core/storage/share_check.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 // nobody can confirm, and every question of the program asks before it changes something (the
 // data-folder recovery rewrites this client's settings, for example); No leaves everything as
 // it is, which is the safe answer when nobody has read the question.
-#include "storage/dialogs.h"
+#include "core/storage/dialogs.h"
 
 class ConsoleDialogs : public Dialogs {
 public:

@@ -3,11 +3,11 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
-#include "ledger/item_summary.h"
-#include "ledger/ledger_commit.h"
-#include "storage/app_state.h"
-#include "storage/ledger_file.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/item_summary.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/storage/app_state.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/shared_checks.h"
 
 #include <QSet>
 

@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/dump_line.h"
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/ledger_file.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_file.h"
 
 int RunDump(Invocation& invocation)
 {

@@ -1,6 +1,6 @@
 #include "cli/dump_line.h"
 
-#include "storage/item_record.h"
+#include "core/storage/item_record.h"
 
 namespace {
 

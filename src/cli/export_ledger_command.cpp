@@ -3,14 +3,14 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "cli/workbook_export_report.h"
 #include "cli/ledger_commands.h"
-#include "excel_output/ledger_workbook.h"
-#include "ledger/column_captions.h"
-#include "ledger/filter_scan.h"
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
-#include "storage/ledger_file.h"
+#include "cli/workbook_export_report.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/ledger/column_captions.h"
+#include "core/ledger/filter_scan.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
+#include "core/storage/ledger_file.h"
 
 #include <QFileInfo>
 

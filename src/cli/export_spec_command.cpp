@@ -3,11 +3,11 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/workbook_export_report.h"
-#include "excel_output/item_spec_workbook.h"
-#include "ledger/column_captions.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/ledger_file.h"
+#include "core/excel_output/item_spec_workbook.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/ledger_file.h"
 
 int RunExportSpec(Invocation& invocation)
 {

@@ -3,10 +3,10 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/workbook_export_report.h"
-#include "excel_output/vocabulary_workbook.h"
-#include "ledger/column_captions.h"
-#include "storage/app_state.h"
-#include "storage/vocabulary.h"
+#include "core/excel_output/vocabulary_workbook.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/app_state.h"
+#include "core/storage/vocabulary.h"
 
 #include <QFileInfo>
 

@@ -3,11 +3,11 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
-#include "ledger/filter_scan.h"
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
-#include "storage/ledger_file.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/filter_scan.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/shared_checks.h"
 
 std::optional<FilterConditionRows> ParseFilterArguments(const QStringList& args, QString* error)
 {

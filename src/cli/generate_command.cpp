@@ -2,12 +2,12 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
-#include "storage/file_error.h"
-#include "storage/ledger_file.h"
-#include "storage/shared_checks.h"
-#include "storage/synthetic_items.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
+#include "core/storage/file_error.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/shared_checks.h"
+#include "core/storage/synthetic_items.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "excel_import/import_workbook_path.h"
-#include "workbook/workbook_errors.h"
+#include "core/excel_import/import_workbook_path.h"
+#include "core/workbook/workbook_errors.h"
 
 #include <QFileInfo>
 

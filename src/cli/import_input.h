@@ -1,7 +1,7 @@
 #pragma once
 // What import-items and import-vocab share: the arguments [FILE] [--check], the workbook they
 // read (FILE, or the import workbook of that name in the import folder) and the problem lines.
-#include "excel_import/import_problems.h"
+#include "core/excel_import/import_problems.h"
 
 #include <QString>
 #include <optional>

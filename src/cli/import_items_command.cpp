@@ -4,12 +4,12 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/import_input.h"
-#include "excel_import/import_workbook_path.h"
-#include "excel_import/item_import.h"
-#include "storage/app_state.h"
-#include "storage/field_text.h"
-#include "storage/shared_checks.h"
-#include "workbook/workbook_errors.h"
+#include "core/excel_import/import_workbook_path.h"
+#include "core/excel_import/item_import.h"
+#include "core/storage/app_state.h"
+#include "core/storage/field_text.h"
+#include "core/storage/shared_checks.h"
+#include "core/workbook/workbook_errors.h"
 
 int RunImportItems(Invocation& invocation)
 {

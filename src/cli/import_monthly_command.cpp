@@ -4,10 +4,10 @@
 // stderr, with the count of skipped pairs; --check computes the same and writes nothing.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "excel_import/import_workbook_path.h"
-#include "excel_import/monthly_import.h"
-#include "storage/app_state.h"
-#include "storage/shared_checks.h"
+#include "core/excel_import/import_workbook_path.h"
+#include "core/excel_import/monthly_import.h"
+#include "core/storage/app_state.h"
+#include "core/storage/shared_checks.h"
 
 #include <QFileInfo>
 

@@ -4,12 +4,12 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/import_input.h"
-#include "excel_import/import_workbook_path.h"
-#include "excel_import/vocabulary_import.h"
-#include "storage/app_state.h"
-#include "storage/file_error.h"
-#include "storage/shared_checks.h"
-#include "workbook/workbook_errors.h"
+#include "core/excel_import/import_workbook_path.h"
+#include "core/excel_import/vocabulary_import.h"
+#include "core/storage/app_state.h"
+#include "core/storage/file_error.h"
+#include "core/storage/shared_checks.h"
+#include "core/workbook/workbook_errors.h"
 
 int RunImportVocab(Invocation& invocation)
 {

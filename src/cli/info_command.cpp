@@ -1,10 +1,10 @@
 // info: where the data is and what it holds.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/ledger_file.h"
-#include "storage/settings_lines.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/settings_lines.h"
 
 #include <QFileInfo>
 

@@ -1,16 +1,16 @@
 #include "cli/command.h"
 
 #include "cli/console_output.h"
-#include "menu/startup.h"
-#include "storage/app_state.h"
-#include "storage/client_folder.h"
-#include "storage/field_text.h"
-#include "storage/file_error.h"
-#include "storage/folder_check.h"
-#include "storage/ledger_check.h"
-#include "storage/ledger_file.h"
-#include "storage/settings_lines.h"
-#include "storage/shared_checks.h"
+#include "core/menu/startup.h"
+#include "core/storage/app_state.h"
+#include "core/storage/client_folder.h"
+#include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
+#include "core/storage/folder_check.h"
+#include "core/storage/ledger_check.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/settings_lines.h"
+#include "core/storage/shared_checks.h"
 
 #include <QCoreApplication>
 #include <QDate>

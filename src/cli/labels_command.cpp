@@ -4,13 +4,13 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
+#include "core/ledger/filter_scan.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
+#include "core/storage/file_error.h"
+#include "core/storage/ledger_file.h"
 #include "labels/label_items.h"
 #include "labels/label_pdf.h"
-#include "ledger/filter_scan.h"
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
-#include "storage/file_error.h"
-#include "storage/ledger_file.h"
 
 #include <QFileInfo>
 #include <algorithm>

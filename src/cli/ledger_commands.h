@@ -1,6 +1,6 @@
 #pragma once
 // The ledger maintenance commands of tev-cli: filter, sort, delete and recalc.
-#include "ledger/filter_conditions.h"
+#include "core/ledger/filter_conditions.h"
 
 #include <QStringList>
 #include <optional>

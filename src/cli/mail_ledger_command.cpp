@@ -4,11 +4,11 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/workbook_export_report.h"
-#include "excel_output/ledger_workbook.h"
-#include "ledger/column_captions.h"
-#include "mail/purchase_mail.h"
-#include "storage/app_state.h"
-#include "storage/dialogs.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/ledger/column_captions.h"
+#include "core/mail/purchase_mail.h"
+#include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 
 #include <QDate>
 

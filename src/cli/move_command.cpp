@@ -3,14 +3,14 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "ledger/edit_session.h"
-#include "ledger/ledger_view_state.h"
-#include "ledger/stock_computation.h"
-#include "storage/app_state.h"
-#include "storage/field_text.h"
-#include "storage/item_number_file.h"
-#include "storage/item_record.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/edit_session.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/ledger/stock_computation.h"
+#include "core/storage/app_state.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/shared_checks.h"
 
 int RunMove(Invocation& invocation)
 {

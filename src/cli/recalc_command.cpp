@@ -2,9 +2,9 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/ledger_file.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/ledger_file.h"
 
 #include <QFileInfo>
 

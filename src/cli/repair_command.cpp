@@ -2,9 +2,9 @@
 // written back; what was left out is printed.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "ledger/ledger_repair.h"
-#include "storage/app_state.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/ledger_repair.h"
+#include "core/storage/app_state.h"
+#include "core/storage/shared_checks.h"
 
 #include <QDateTime>
 

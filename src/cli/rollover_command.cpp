@@ -3,12 +3,12 @@
 // scripted.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "settings/settings_texts.h"
-#include "settings/start_month.h"
-#include "settings/year_rollover.h"
-#include "storage/app_state.h"
-#include "storage/field_text.h"
-#include "storage/settings_files.h"
+#include "core/settings/settings_texts.h"
+#include "core/settings/start_month.h"
+#include "core/settings/year_rollover.h"
+#include "core/storage/app_state.h"
+#include "core/storage/field_text.h"
+#include "core/storage/settings_files.h"
 
 #include <QDateTime>
 

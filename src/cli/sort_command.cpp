@@ -3,9 +3,9 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/ledger_commands.h"
-#include "ledger/ledger_commit.h"
-#include "storage/app_state.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/storage/app_state.h"
+#include "core/storage/shared_checks.h"
 
 int RunSort(Invocation& invocation)
 {

@@ -1,7 +1,7 @@
 // verify: reads the data files without changing them and lists what is wrong with them.
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "storage/ledger_check.h"
+#include "core/storage/ledger_check.h"
 
 int RunVerify(Invocation& invocation)
 {

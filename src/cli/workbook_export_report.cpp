@@ -2,8 +2,8 @@
 
 #include "cli/command.h"
 #include "cli/console_output.h"
-#include "excel_output/excel_error_report.h"
-#include "storage/ledger_file.h"
+#include "core/excel_output/excel_error_report.h"
+#include "core/storage/ledger_file.h"
 
 int ReportWorkbookExport(const QString& command, const WorkbookStatus& status, const QString& path,
                          const IoResult* ledger)

@@ -1,8 +1,8 @@
 #pragma once
 // How the export commands end: the workbook's path on stdout, or the error report's title and
 // text on stderr.
-#include "storage/io_result.h"
-#include "workbook/workbook_errors.h"
+#include "core/storage/io_result.h"
+#include "core/workbook/workbook_errors.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "labels/label_items.h"
 
-#include "excel_output/output_paths.h"
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/ledger_file.h"
+#include "core/excel_output/output_paths.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_file.h"
 
 #include <QHash>
 #include <cerrno>

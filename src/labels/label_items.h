@@ -1,7 +1,7 @@
 #pragma once
 // The items the labels are printed for, read from the ledger.
+#include "core/storage/io_result.h"
 #include "labels/label_pdf.h"
-#include "storage/io_result.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "labels/label_notice.h"
 
-#include "storage/dialogs.h"
-#include "storage/file_error.h"
+#include "core/storage/dialogs.h"
+#include "core/storage/file_error.h"
 
 #include <QDir>
 

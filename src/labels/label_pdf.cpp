@@ -1,7 +1,7 @@
 #include "labels/label_pdf.h"
 
+#include "core/storage/safe_file.h"
 #include "labels/label_codes.h"
-#include "storage/safe_file.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

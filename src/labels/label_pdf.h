@@ -2,8 +2,8 @@
 // Item labels on a label sheet: each label with the item number as a Code 128 barcode and/or a QR
 // code, the item number and name in text (shrunk to fit, never cut inside a character) and
 // optionally the storage place; written as an A4 PDF (QPdfWriter), or painted on any device.
+#include "core/storage/io_result.h"
 #include "labels/label_sheet.h"
-#include "storage/io_result.h"
 
 #include <QFont>
 #include <QList>

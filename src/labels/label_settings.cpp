@@ -1,6 +1,6 @@
 #include "labels/label_settings.h"
 
-#include "storage/quoted_text_file.h"
+#include "core/storage/quoted_text_file.h"
 
 #include <cerrno>
 

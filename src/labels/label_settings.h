@@ -2,8 +2,8 @@
 // What this PC prints its labels with, kept in the client folder ("MbVORNラベル設定.dat"): the
 // layout, the codes, whether the storage place is printed, and each layout's margins, label size
 // and pitch in millimetres. Another PC keeps its own (its printer and its label stock).
+#include "core/storage/io_result.h"
 #include "labels/label_pdf.h"
-#include "storage/io_result.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the real tev-cli binary and collects its exit status and output.
-#include "storage/settings_lines.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 // the place of data files, a view-only client, a damaged ledger. Nothing is written anywhere else,
 // nothing is followed, and the message says what is wrong.
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
-#include "storage/settings_lines.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // tev-cli export-ledger, export-spec and export-vocab, run as a binary on a temporary client
 // folder; the written workbooks are read back with the spreadsheet layer.
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
-#include "workbook/workbook_operations.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/workbook/workbook_operations.h"
 
 #include <QDir>
 #include <QFile>

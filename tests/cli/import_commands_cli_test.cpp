@@ -1,11 +1,11 @@
 // tev-cli import-items and import-vocab, run as a binary on a temporary client folder whose
 // import folder holds the workbooks.
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
-#include "storage/settings_files.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_files.h"
+#include "core/workbook/workbook.h"
 #include "support/sheet_xml_support.h"
-#include "workbook/workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // tev-cli import-monthly, run as a binary on a temporary client folder with the daily workbook
 // fixture in "M在庫資料".
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // tev-cli filter, sort, delete and recalc, run as a binary on a temporary client folder.
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
-#include "storage/settings_lines.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

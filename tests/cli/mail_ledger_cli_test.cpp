@@ -1,10 +1,10 @@
 // tev-cli mail-ledger, run as a binary against the test SMTP server: the ledger workbook is
 // written and mailed to the registered recipients; without recipients or server it fails.
 #include "cli_process_helper.h"
-#include "mail/mail_server_settings.h"
-#include "settings/mail_address_file.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
+#include "core/mail/mail_server_settings.h"
+#include "core/settings/mail_address_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
 #include "support/smtp_sink_support.h"
 
 #include <QDir>

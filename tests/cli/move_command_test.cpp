@@ -1,8 +1,8 @@
 // tev-cli move: the month entry, stock check and store of the entry pad, from a script.
 #include "cli_process_helper.h"
-#include "storage/cp932_codec.h"
-#include "storage/item_record.h"
-#include "storage/settings_lines.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/item_record.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

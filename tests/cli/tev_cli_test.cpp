@@ -1,9 +1,9 @@
 // The tev-cli binary end to end, on temporary client folders.
 #include "cli_process_helper.h"
-#include "storage/item_record.h"
-#include "storage/ledger_file.h"
-#include "storage/paths.h"
-#include "storage/settings_lines.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Numbers read from a workbook are taken as the spreadsheet program shows them.
-#include "excel_import/import_cell_values.h"
+#include "core/excel_import/import_cell_values.h"
 
 #include <gtest/gtest.h>
 

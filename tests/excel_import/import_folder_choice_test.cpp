@@ -1,7 +1,7 @@
 // The import folder of the folder panel: one trailing separator, the workbooks listed, the
 // places of the drive list, and "登　録".
-#include "excel_import/import_folder_choice.h"
-#include "storage/settings_files.h"
+#include "core/excel_import/import_folder_choice.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

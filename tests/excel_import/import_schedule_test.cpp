@@ -1,7 +1,7 @@
 // The clock of the timed import: the time as the screen compares it, a typed time, and the rule
 // that the import runs once in its minute.
-#include "excel_import/import_schedule.h"
-#include "storage/settings_files.h"
+#include "core/excel_import/import_schedule.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

@@ -1,22 +1,22 @@
 // The import screen on a temporary client, opened through the screen host: its buttons in each
 // mode, the item and vocabulary imports from real workbooks, the folder panel and the timed
 // import with a clock the test sets.
-#include "excel_import/import_folder_panel.h"
-#include "excel_import/import_problems.h"
-#include "excel_import/import_screen.h"
-#include "excel_import/import_texts.h"
-#include "excel_import/item_import.h"
-#include "excel_import/vocabulary_import.h"
-#include "storage/desktop_handover.h"
-#include "storage/field_text.h"
-#include "storage/item_record.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/excel_import/import_problems.h"
+#include "core/excel_import/import_texts.h"
+#include "core/excel_import/item_import.h"
+#include "core/excel_import/vocabulary_import.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_record.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
+#include "core/workbook/workbook.h"
 #include "support/sheet_xml_support.h"
 #include "support/temp_client_support.h"
-#include "ui/screen_host.h"
-#include "ui/twips.h"
-#include "workbook/workbook.h"
+#include "ui/common/screen_host.h"
+#include "ui/common/twips.h"
+#include "ui/excel_import/import_folder_panel.h"
+#include "ui/excel_import/import_screen.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // Where the imports find their workbooks, and the message for one that cannot be read.
-#include "excel_import/import_problems.h"
-#include "excel_import/import_workbook_path.h"
+#include "core/excel_import/import_problems.h"
+#include "core/excel_import/import_workbook_path.h"
 
+#include "core/workbook/workbook_operations.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
 
 #include <QDateTime>
 #include <QDir>

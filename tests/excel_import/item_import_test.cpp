@@ -1,19 +1,19 @@
 // The item import: reading and checking the workbook into a plan (both file formats, the start
 // month, the rates, the problems), and writing the plan into the ledger.
-#include "excel_import/item_import.h"
+#include "core/excel_import/item_import.h"
 
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "ledger/stock_computation.h"
-#include "storage/cp932_codec.h"
-#include "storage/field_text.h"
-#include "storage/item_number_file.h"
-#include "storage/ledger_file.h"
-#include "storage/settings_files.h"
-#include "storage/synthetic_items.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/ledger/stock_computation.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/synthetic_items.h"
+#include "core/workbook/workbook_operations.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The monthly in/out import: the daily workbook fixture in both formats against a small ledger,
 // the import rules as a table of in-memory sheets, the refusals that leave the ledger as it
 // was, and the note after the import.
-#include "excel_import/daily_inout_workbook.h"
-#include "excel_import/monthly_import.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
+#include "core/excel_import/daily_inout_workbook.h"
+#include "core/excel_import/monthly_import.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/workbook/cell_address.h"
+#include "core/workbook/workbook.h"
 #include "support/temp_client_support.h"
-#include "workbook/cell_address.h"
-#include "workbook/workbook.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The vocabulary import: the lists of the fixture in both formats, the 2 000-entry cap, and
 // writing the lists with their counts, kept ids and a cleared end mark.
-#include "excel_import/vocabulary_import.h"
+#include "core/excel_import/vocabulary_import.h"
 
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
+#include "core/workbook/workbook_operations.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // "在庫品共通資料" of the main menu with the common-documents output registered as the program
 // registers it: the list is made once and handed over, the menu stays; a failure shows its message.
-#include "excel_output/common_documents_screen.h"
-#include "excel_output/common_documents_workbook.h"
-#include "excel_output/output_paths.h"
-#include "excel_output/workbook_output_notice.h"
+#include "core/excel_output/common_documents_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/excel_output/workbook_output_notice.h"
 #include "menu/menu_screen_fixture.h"
+#include "ui/excel_output/common_documents_screen.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
-#include "excel_output/excel_error_report.h"
-#include "storage/scripted_dialogs.h"
+#include "core/excel_output/excel_error_report.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <gtest/gtest.h>
 

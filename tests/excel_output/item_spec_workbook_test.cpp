@@ -1,13 +1,13 @@
 // The item specification workbook: made from the template once, then reused so that the
 // user's cells, sheets and pictures stay; refusals leave nothing behind.
-#include "excel_output/item_spec_workbook.h"
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "storage/desktop_handover.h"
-#include "storage/item_record.h"
+#include "core/excel_output/item_spec_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/item_record.h"
+#include "core/workbook/workbook_operations.h"
+#include "core/workbook/zip_package.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
-#include "workbook/zip_package.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The ledger workbook: layout, shading, widths and the count, read back by our reader and,
 // where Debian's openpyxl is installed, by a reader that is not ours.
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
-#include "ledger/column_captions.h"
-#include "storage/desktop_handover.h"
-#include "storage/field_text.h"
-#include "storage/ledger_file.h"
-#include "storage/synthetic_items.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/field_text.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/synthetic_items.h"
+#include "core/workbook/workbook_operations.h"
+#include "core/workbook/zip_package.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
-#include "workbook/zip_package.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The common-documents list (made once, then the user's file) and the list-vocabulary workbook
 // (the five lists side by side, text everywhere, ruled to the largest list count).
-#include "excel_output/common_documents_workbook.h"
-#include "excel_output/output_paths.h"
-#include "excel_output/vocabulary_workbook.h"
-#include "ledger/column_captions.h"
-#include "storage/desktop_handover.h"
-#include "storage/vocabulary.h"
+#include "core/excel_output/common_documents_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/excel_output/vocabulary_workbook.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/vocabulary.h"
+#include "core/workbook/workbook_operations.h"
 #include "support/temp_client_support.h"
-#include "workbook/workbook_operations.h"
 
 #include <QDir>
 #include <QFile>

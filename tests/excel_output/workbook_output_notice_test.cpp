@@ -1,7 +1,7 @@
 // The one box after a workbook output: where the file is, that no program took it, or the error.
-#include "excel_output/excel_error_report.h"
-#include "excel_output/workbook_output_notice.h"
-#include "storage/scripted_dialogs.h"
+#include "core/excel_output/excel_error_report.h"
+#include "core/excel_output/workbook_output_notice.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -5,15 +5,15 @@
 // new folder that holds data of its own, untouched), never anywhere else and never on a mix; the
 // start finishes or undoes the half-done step (and, asked to, makes the transfer once more); the
 // old folder never holds anything written after its mark.
-#include "storage/app_state.h"
-#include "storage/change_log.h"
-#include "storage/field_text.h"
-#include "storage/paths.h"
-#include "storage/quoted_text_file.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
-#include "storage/synthetic_items.h"
-#include "storage/vocabulary.h"
+#include "core/storage/app_state.h"
+#include "core/storage/change_log.h"
+#include "core/storage/field_text.h"
+#include "core/storage/paths.h"
+#include "core/storage/quoted_text_file.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/synthetic_items.h"
+#include "core/storage/vocabulary.h"
 #include "support/fault_harness_support.h"
 #include "support/temp_client_support.h"
 

@@ -1,7 +1,7 @@
 // This PC's label settings in the client folder, and the items the labels are read for.
+#include "core/storage/item_record.h"
 #include "labels/label_items.h"
 #include "labels/label_settings.h"
-#include "storage/item_record.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

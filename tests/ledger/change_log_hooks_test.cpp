@@ -1,13 +1,13 @@
 // Every change of ledger data leaves its lines in the change log: stores, corrections, sort,
 // deletion, both imports and the year rollover.
+#include "core/excel_import/item_import.h"
+#include "core/excel_import/monthly_import.h"
+#include "core/ledger/item_summary.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/settings/year_rollover.h"
+#include "core/storage/change_log.h"
+#include "core/storage/shared_settings_change.h"
 #include "edit_session_fixture.h"
-#include "excel_import/item_import.h"
-#include "excel_import/monthly_import.h"
-#include "ledger/ledger_commit.h"
-#include "ledger/item_summary.h"
-#include "settings/year_rollover.h"
-#include "storage/change_log.h"
-#include "storage/shared_settings_change.h"
 
 #include <QDateTime>
 

@@ -1,7 +1,7 @@
 // The entry pad's commits into the item being edited, the modes and the clears, without widgets.
+#include "core/ledger/ledger_colours.h"
+#include "core/storage/vocabulary.h"
 #include "edit_session_fixture.h"
-#include "ledger/ledger_colours.h"
-#include "storage/vocabulary.h"
 
 namespace {
 

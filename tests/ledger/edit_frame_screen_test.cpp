@@ -1,16 +1,16 @@
 // The edit frame on the ledger screen: the main buttons, the frame's buttons, cell clicks, the
 // text box, the vocabulary panel and the entry pad, offscreen.
-#include "ledger/edit_frame_panel.h"
-#include "ledger/edit_frame_screen.h"
-#include "ledger/entry_pad.h"
+#include "core/ledger/ledger_texts.h"
+#include "core/settings/year_rollover.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 #include "ledger/ledger_items_helper.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "ledger/ledger_texts.h"
-#include "ledger/vocabulary_panel.h"
-#include "settings/year_rollover.h"
-#include "storage/cp932_codec.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "ui/ledger/edit_frame_panel.h"
+#include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/entry_pad.h"
+#include "ui/ledger/vocabulary_panel.h"
 
 #include <QDateTime>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 #pragma once
 // An edit session on a temporary client whose ledger holds a few items.
-#include "ledger/edit_session.h"
-#include "ledger/ledger_view_state.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/ledger_file.h"
-#include "storage/item_record.h"
+#include "core/ledger/edit_session.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_file.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "ledger_items_helper.h"
 #include "ledger_screen_fixture.h"
 
-#include "ledger/filter_panel.h"
-#include "ledger/ledger_list_panel.h"
-#include "ledger/number_format.h"
-#include "ledger/panel_positions.h"
+#include "core/ledger/number_format.h"
+#include "core/ledger/panel_positions.h"
+#include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_list_panel.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 // The filter's normalisation, matching and scans, table by table.
-#include "ledger/filter_conditions.h"
-#include "ledger/filter_scan.h"
+#include "core/ledger/filter_conditions.h"
+#include "core/ledger/filter_scan.h"
 #include "ledger_items_helper.h"
 #include "support/temp_client_support.h"
 

@@ -1,8 +1,8 @@
 // "履　歴" of the edit frame: the change history of the item shown, in a read-only list.
-#include "ledger/edit_frame_screen.h"
-#include "ledger/item_history_panel.h"
+#include "core/storage/change_log.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "storage/change_log.h"
+#include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/item_history_panel.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -1,10 +1,10 @@
 // "登　録": appends under the lock, corrections that notice another client's store, the refusals
 // and the backup copy.
+#include "core/ledger/ledger_commit.h"
+#include "core/settings/year_rollover.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_files.h"
 #include "edit_session_fixture.h"
-#include "ledger/ledger_commit.h"
-#include "settings/year_rollover.h"
-#include "storage/paths.h"
-#include "storage/settings_files.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
 // "ラベル" of the ledger screen and of the edit frame: the items chosen in the list (several with
 // Ctrl), a filter's hits, the item of the frame; the PDF in "M在庫資料", handed to the desktop and
 // its path told; the sheet and codes kept for this PC.
-#include "excel_output/output_paths.h"
+#include "core/excel_output/output_paths.h"
 #include "labels/label_settings.h"
-#include "ledger/edit_frame_panel.h"
-#include "ledger/label_panel.h"
 #include "ledger/ledger_screen_fixture.h"
+#include "ui/ledger/edit_frame_panel.h"
+#include "ui/ledger/label_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

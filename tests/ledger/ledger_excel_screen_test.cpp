@@ -1,13 +1,13 @@
 // The workbook buttons of the ledger screen, offscreen: "在庫品Excel" with its question,
 // "個別仕様Excel" of the edit frame and the filter bar's "Excel出力"; each tells where its file is.
-#include "excel_output/item_spec_workbook.h"
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
-#include "excel_output/workbook_output_notice.h"
-#include "ledger/filter_panel.h"
-#include "ledger/ledger_list_panel.h"
+#include "core/excel_output/item_spec_workbook.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/excel_output/workbook_output_notice.h"
+#include "core/workbook/workbook_operations.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "workbook/workbook_operations.h"
+#include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_list_panel.h"
 
 #include <QDir>
 #include <QProgressDialog>

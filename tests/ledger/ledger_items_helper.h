@@ -1,7 +1,7 @@
 #pragma once
 // Small ledgers for the filter, sort and delete tests: items built from a few texts, written as
 // record files and read back as item numbers or raw records.
-#include "storage/item_record.h"
+#include "core/storage/item_record.h"
 
 #include <QFile>
 #include <QList>

@@ -1,11 +1,11 @@
 // The ledger screen from the keyboard, offscreen: the entry pad's keys, the edit tables' cells,
 // paging, Enter on a list row, the item-number jump box (as a barcode scanner types) and Esc.
-#include "ledger/edit_frame_screen.h"
-#include "ledger/entry_pad.h"
+#include "core/ledger/ledger_texts.h"
 #include "ledger/ledger_items_helper.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "ledger/ledger_texts.h"
-#include "ledger/vocabulary_panel.h"
+#include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/entry_pad.h"
+#include "ui/ledger/vocabulary_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The ledger screen's layout: every panel inside the window at its presets and when dragged,
 // panels that leave the buttons closing them in view, captions that fit their controls and a
 // window that fits a small desktop. Also run at 150 % scale (QT_SCALE_FACTOR, tests/CMakeLists.txt).
-#include "ledger/drag_handle_widget.h"
-#include "ledger/edit_frame_panel.h"
-#include "ledger/filter_panel.h"
 #include "ledger/ledger_items_helper.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "ui/clickable_label.h"
-#include "ui/japanese_font.h"
+#include "ui/common/clickable_label.h"
+#include "ui/common/japanese_font.h"
+#include "ui/ledger/drag_handle_widget.h"
+#include "ui/ledger/edit_frame_panel.h"
+#include "ui/ledger/filter_panel.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // change makes, list clicks, "次　項" of the edit frame and the movable panels.
 #include "ledger_screen_fixture.h"
 
-#include "ledger/colour_label_widget.h"
+#include "ui/ledger/colour_label_widget.h"
 
 #include <QPushButton>
 #include <QTest>

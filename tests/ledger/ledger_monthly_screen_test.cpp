@@ -1,9 +1,9 @@
 // The monthly in/out import on the ledger screen, offscreen: the monthly panel, the first-click
 // questions of "入出庫記載" and "入出庫転記", the hand-over of the daily workbook (made from the
 // blank form when missing) and the import with its messages and the list shown again.
-#include "excel_import/monthly_import.h"
+#include "core/excel_import/monthly_import.h"
+#include "core/storage/paths.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "storage/paths.h"
 
 #include <QDir>
 #include <QPushButton>

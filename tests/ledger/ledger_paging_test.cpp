@@ -1,7 +1,7 @@
-#include "ledger/ledger_paging.h"
-#include "ledger/ledger_view_state.h"
-#include "ledger/list_page.h"
-#include "ledger/panel_positions.h"
+#include "core/ledger/ledger_paging.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/ledger/list_page.h"
+#include "core/ledger/panel_positions.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

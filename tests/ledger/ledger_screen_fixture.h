@@ -1,16 +1,16 @@
 #pragma once
 // A ledger screen on a temporary client: settings written as files and read as the menu's
 // start-up reads them, items written as records, the screen opened through the screen host.
-#include "ledger/ledger_colours.h"
-#include "ledger/ledger_screen.h"
-#include "storage/desktop_handover.h"
-#include "storage/item_record.h"
-#include "storage/settings_files.h"
+#include "core/ledger/ledger_colours.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/item_record.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
-#include "ui/colours.h"
-#include "ui/flex_grid.h"
-#include "ui/screen_host.h"
-#include "ui/twips.h"
+#include "ui/common/colours.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/screen_host.h"
+#include "ui/common/twips.h"
+#include "ui/ledger/ledger_screen.h"
 
 #include <QCoreApplication>
 #include <QFile>

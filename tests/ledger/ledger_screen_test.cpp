@@ -2,9 +2,9 @@
 // back to the menu.
 #include "ledger_screen_fixture.h"
 
-#include "ledger/colour_label_widget.h"
-#include "menu/menu_screen.h"
-#include "ui/switch_label.h"
+#include "ui/common/switch_label.h"
+#include "ui/ledger/colour_label_widget.h"
+#include "ui/menu/menu_screen.h"
 
 #include <QComboBox>
 #include <QDate>

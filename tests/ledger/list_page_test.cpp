@@ -1,7 +1,7 @@
-#include "ledger/column_captions.h"
-#include "ledger/ledger_colours.h"
-#include "ledger/list_page.h"
-#include "storage/item_record.h"
+#include "core/ledger/column_captions.h"
+#include "core/ledger/ledger_colours.h"
+#include "core/ledger/list_page.h"
+#include "core/storage/item_record.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

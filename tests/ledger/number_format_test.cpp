@@ -1,4 +1,4 @@
-#include "ledger/number_format.h"
+#include "core/ledger/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Keeping a panel inside its window and clear of the controls it must not hide.
-#include "ui/rect_clamp.h"
+#include "ui/common/rect_clamp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ledger_items_helper.h"
 #include "ledger_screen_fixture.h"
 
-#include "ledger/sort_delete_panel.h"
+#include "ui/ledger/sort_delete_panel.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // Sort keys and order, the sorted copy, the deletion list and the commits that make them the ledger.
-#include "ledger/item_summary.h"
-#include "ledger/ledger_commit.h"
-#include "ledger/ledger_sort.h"
-#include "ledger/sort_keys.h"
+#include "core/ledger/item_summary.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/ledger/ledger_sort.h"
+#include "core/ledger/sort_keys.h"
+#include "core/storage/app_state.h"
+#include "core/storage/ledger_file.h"
 #include "ledger_items_helper.h"
-#include "storage/app_state.h"
-#include "storage/ledger_file.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // "グラフ" of the edit frame: the chart of the item shown (as the frame shows it, unsaved entries
 // included), its months as the month table labels them, and "PNG保存".
-#include "excel_output/output_paths.h"
-#include "ledger/edit_frame_screen.h"
+#include "core/excel_output/output_paths.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "ledger/stock_chart_panel.h"
-#include "ledger/stock_chart_widget.h"
+#include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/stock_chart_panel.h"
+#include "ui/ledger/stock_chart_widget.h"
 
 #include <QImage>
 #include <QPushButton>

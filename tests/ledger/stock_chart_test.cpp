@@ -1,6 +1,6 @@
 // The chart's data: the series of the item's ledger year, the month marks, the file name.
-#include "ledger/stock_chart.h"
-#include "storage/item_record.h"
+#include "core/ledger/stock_chart.h"
+#include "core/storage/item_record.h"
 
 #include <gtest/gtest.h>
 

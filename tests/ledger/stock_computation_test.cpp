@@ -1,7 +1,7 @@
-#include "ledger/edit_frame_cells.h"
-#include "ledger/ledger_colours.h"
-#include "ledger/stock_computation.h"
-#include "storage/item_record.h"
+#include "core/ledger/edit_frame_cells.h"
+#include "core/ledger/ledger_colours.h"
+#include "core/ledger/stock_computation.h"
+#include "core/storage/item_record.h"
 
 #include <gtest/gtest.h>
 

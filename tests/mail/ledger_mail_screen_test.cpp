@@ -1,10 +1,10 @@
 // The purchase-mail offer after the ledger screen's "在庫品Excel", offscreen, against the test
 // SMTP server: asked only with recipients, No sends nothing, Yes mails the workbook just written.
-#include "excel_output/ledger_workbook.h"
-#include "excel_output/output_paths.h"
+#include "core/excel_output/ledger_workbook.h"
+#include "core/excel_output/output_paths.h"
+#include "core/mail/mail_error_report.h"
+#include "core/mail/mail_server_settings.h"
 #include "ledger/ledger_screen_fixture.h"
-#include "mail/mail_error_report.h"
-#include "mail/mail_server_settings.h"
 #include "support/smtp_sink_support.h"
 
 #include <QDir>

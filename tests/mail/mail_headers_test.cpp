@@ -1,5 +1,5 @@
 // Header texts of the mail: encoded words, addresses, attachment names.
-#include "mail/mime_headers.h"
+#include "core/mail/mime_headers.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

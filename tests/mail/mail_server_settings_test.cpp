@@ -1,6 +1,6 @@
 // The mail server settings of a client: stored in the client folder, the password owner-only,
 // the environment above the files.
-#include "mail/mail_server_settings.h"
+#include "core/mail/mail_server_settings.h"
 
 #include "support/smtp_sink_support.h"
 #include "support/temp_client_support.h"

@@ -1,7 +1,7 @@
 // The mail server fields of the settings screen's mail panel: loaded from the client folder,
 // registered there (never in the data folder), refused when they cannot send.
-#include "mail/mail_server_settings.h"
-#include "settings/mail_panel.h"
+#include "core/mail/mail_server_settings.h"
+#include "ui/settings/mail_panel.h"
 
 #include "support/smtp_sink_support.h"
 #include "support/temp_client_support.h"

@@ -1,9 +1,9 @@
 // The purchase mail against a real SMTP server on 127.0.0.1: who receives it, what arrives
 // (subject, body, attachment), the messages in their order, and failures that end in
 // MailErrorReport while the program goes on.
-#include "mail/mail_error_report.h"
-#include "mail/mail_server_settings.h"
-#include "mail/purchase_mail.h"
+#include "core/mail/mail_error_report.h"
+#include "core/mail/mail_server_settings.h"
+#include "core/mail/purchase_mail.h"
 
 #include "support/smtp_sink_support.h"
 #include "support/temp_client_support.h"

@@ -1,6 +1,6 @@
-#include "menu/login_password.h"
+#include "core/menu/login_password.h"
 
-#include "storage/pbkdf2.h"
+#include "core/storage/pbkdf2.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

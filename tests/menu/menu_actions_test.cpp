@@ -1,7 +1,7 @@
-#include "menu/menu_actions.h"
+#include "core/menu/menu_actions.h"
 
-#include "storage/settings_files.h"
-#include "storage/shared_checks.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/shared_checks.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

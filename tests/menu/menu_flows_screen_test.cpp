@@ -2,10 +2,10 @@
 // and alert lamps, driven by clicks on an offscreen menu.
 #include "menu_screen_fixture.h"
 
-#include "menu/login_password.h"
-#include "menu/menu_alert_panel.h"
-#include "menu/menu_texts.h"
-#include "storage/item_record.h"
+#include "core/menu/login_password.h"
+#include "core/menu/menu_texts.h"
+#include "core/storage/item_record.h"
+#include "ui/menu/menu_alert_panel.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "menu/menu_rules.h"
+#include "core/menu/menu_rules.h"
 
 #include "support/temp_client_support.h"
 

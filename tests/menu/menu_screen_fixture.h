@@ -2,12 +2,12 @@
 // A menu on a temporary client for screen tests: the settings files are written as a site would
 // have them, the menu is loaded through the screen host, controls are found by object name, and
 // the ledger, import and settings keys open plain stand-in screens.
-#include "menu/menu_screen.h"
-#include "storage/desktop_handover.h"
-#include "storage/settings_files.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
-#include "ui/screen_host.h"
-#include "ui/switch_label.h"
+#include "ui/common/screen_host.h"
+#include "ui/common/switch_label.h"
+#include "ui/menu/menu_screen.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "menu/menu_screen.h"
+#include "ui/menu/menu_screen.h"
 
-#include "menu/menu_buttons_panel.h"
-#include "storage/desktop_handover.h"
-#include "storage/settings_lines.h"
+#include "core/storage/desktop_handover.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
-#include "ui/switch_label.h"
-#include "ui/screen_host.h"
-#include "ui/twips.h"
+#include "ui/common/screen_host.h"
+#include "ui/common/switch_label.h"
+#include "ui/common/twips.h"
+#include "ui/menu/menu_buttons_panel.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

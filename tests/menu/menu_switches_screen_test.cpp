@@ -2,11 +2,11 @@
 // password switch, clicked on an offscreen menu.
 #include "menu_screen_fixture.h"
 
-#include "menu/login_password.h"
-#include "menu/menu_alert_panel.h"
-#include "menu/option_switches.h"
-#include "storage/shared_checks.h"
-#include "ui/twips.h"
+#include "core/menu/login_password.h"
+#include "core/menu/option_switches.h"
+#include "core/storage/shared_checks.h"
+#include "ui/common/twips.h"
+#include "ui/menu/menu_alert_panel.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "menu/option_switches.h"
+#include "core/menu/option_switches.h"
 
-#include "menu/login_password.h"
-#include "storage/settings_files.h"
+#include "core/menu/login_password.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

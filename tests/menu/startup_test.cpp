@@ -1,6 +1,6 @@
-#include "menu/startup.h"
+#include "core/menu/startup.h"
 
-#include "storage/settings_files.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "menu/stock_alerts.h"
+#include "core/menu/stock_alerts.h"
 
-#include "storage/item_record.h"
+#include "core/storage/item_record.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "settings/column_name_settings.h"
+#include "core/settings/column_name_settings.h"
 
-#include "ledger/column_captions.h"
-#include "storage/settings_files.h"
+#include "core/ledger/column_captions.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

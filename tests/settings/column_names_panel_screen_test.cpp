@@ -2,8 +2,8 @@
 // choosers and the registration, and the captions that the ledger screen then shows.
 #include "../ledger/ledger_screen_fixture.h"
 
-#include "ledger/column_captions.h"
-#include "settings/column_names_panel.h"
+#include "core/ledger/column_captions.h"
+#include "ui/settings/column_names_panel.h"
 
 #include <QComboBox>
 #include <QDir>

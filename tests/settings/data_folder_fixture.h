@@ -1,10 +1,10 @@
 #pragma once
 // A client whose data still live in its program folder (settings, word lists 2..6, a ledger and
 // the daily in/out workbook) and an empty folder "server" beside it to move them to.
-#include "menu/startup.h"
-#include "storage/paths.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/menu/startup.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

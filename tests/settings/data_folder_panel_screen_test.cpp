@@ -1,12 +1,12 @@
 // The data folder panel and the placement boxes on their own: opening, the path editor and Enter,
 // the transfer with scripted answers, browsing, and the placement boxes after a return to the
 // program folder.
-#include "settings/data_folder_panel.h"
-#include "settings/data_folder_texts.h"
-#include "settings/placement_boxes_widget.h"
+#include "core/settings/data_folder_texts.h"
+#include "ui/settings/data_folder_panel.h"
+#include "ui/settings/placement_boxes_widget.h"
 
 #include "data_folder_fixture.h"
-#include "ui/switch_label.h"
+#include "ui/common/switch_label.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,18 +1,18 @@
 // Registering a data folder, the transfer into a new one (sub-folders, verified copies, the
 // messages of each failure), the return to the program folder and the recovery question.
-#include "settings/data_folder_registration.h"
-#include "settings/data_folder_texts.h"
-#include "settings/data_folder_transfer.h"
+#include "core/settings/data_folder_registration.h"
+#include "core/settings/data_folder_texts.h"
+#include "core/settings/data_folder_transfer.h"
 
+#include "core/storage/field_text.h"
+#include "core/storage/file_lock.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/moved_folder.h"
+#include "core/storage/quoted_text_file.h"
+#include "core/storage/shared_settings_change.h"
 #include "data_folder_fixture.h"
-#include "storage/ledger_file.h"
-#include "storage/item_record.h"
-#include "storage/field_text.h"
-#include "storage/file_lock.h"
-#include "storage/ledger_append.h"
-#include "storage/moved_folder.h"
-#include "storage/quoted_text_file.h"
-#include "storage/shared_settings_change.h"
 #include "support/fault_harness_support.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "settings/mail_address_file.h"
+#include "core/settings/mail_address_file.h"
 
-#include "menu/startup.h"
-#include "storage/cp932_codec.h"
-#include "storage/settings_files.h"
+#include "core/menu/startup.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The mail panel on its own: the two address grids, the editing box and the registration into
 // the mail address file that the next start-up reads.
-#include "settings/mail_address_file.h"
-#include "settings/mail_panel.h"
+#include "core/settings/mail_address_file.h"
+#include "ui/settings/mail_panel.h"
 
-#include "menu/startup.h"
-#include "storage/settings_files.h"
+#include "core/menu/startup.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
-#include "ui/colours.h"
-#include "ui/flex_grid.h"
-#include "ui/twips.h"
+#include "ui/common/colours.h"
+#include "ui/common/flex_grid.h"
+#include "ui/common/twips.h"
 
 #include <QDir>
 #include <QLineEdit>

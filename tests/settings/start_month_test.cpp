@@ -1,8 +1,8 @@
 // The start-month choices, the test for a change into the next ledger year and the question
 // before any other start month.
-#include "settings/start_month.h"
+#include "core/settings/start_month.h"
 
-#include "settings/settings_texts.h"
+#include "core/settings/settings_texts.h"
 
 #include <gtest/gtest.h>
 

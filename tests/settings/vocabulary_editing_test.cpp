@@ -1,7 +1,7 @@
 // The vocabulary editor's operations on a copy of one list: the previews of insert, delete and
 // clear-below, the swap, the 28-byte rule of Enter, and lists far beyond the old 2 010 entries.
-#include "settings/vocabulary_editing.h"
-#include "storage/settings_lines.h"
+#include "core/settings/vocabulary_editing.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The start of a new ledger year on a generated ledger: stocks carried into the previous-year
 // stock, months, totals and rates emptied, planned quantities kept, a dated copy of the old
 // ledger kept, the start month moved on, and the data files still pass the verify checks.
-#include "settings/year_rollover.h"
-#include "storage/field_text.h"
-#include "storage/item_record.h"
-#include "storage/ledger_lock.h"
-#include "storage/ledger_check.h"
-#include "storage/paths.h"
-#include "storage/rollover_mark.h"
-#include "storage/settings_files.h"
-#include "storage/shared_settings_change.h"
-#include "storage/synthetic_items.h"
+#include "core/settings/year_rollover.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_check.h"
+#include "core/storage/ledger_lock.h"
+#include "core/storage/paths.h"
+#include "core/storage/rollover_mark.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/shared_settings_change.h"
+#include "core/storage/synthetic_items.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

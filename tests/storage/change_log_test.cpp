@@ -1,8 +1,8 @@
 // The change log: its line format, the fields a store names, the history of one item, and
 // appends of several processes that never mix.
-#include "storage/change_log.h"
-#include "storage/cp932_codec.h"
-#include "storage/ledger_append.h"
+#include "core/storage/change_log.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/ledger_append.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

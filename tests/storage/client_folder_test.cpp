@@ -1,8 +1,8 @@
-#include "storage/client_folder.h"
+#include "core/storage/client_folder.h"
 
-#include "storage/app_state.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/storage/app_state.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

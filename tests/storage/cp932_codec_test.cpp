@@ -1,4 +1,4 @@
-#include "storage/cp932_codec.h"
+#include "core/storage/cp932_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A writer killed at any moment leaves each settings and vocabulary file either old or new, whole.
 #include "support/temp_client_support.h"
 
-#include "storage/quoted_text_file.h"
+#include "core/storage/quoted_text_file.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

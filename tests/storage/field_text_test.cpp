@@ -1,4 +1,4 @@
-#include "storage/field_text.h"
+#include "core/storage/field_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "storage/file_error.h"
+#include "core/storage/file_error.h"
 
 #include "support/temp_client_support.h"
 

@@ -1,6 +1,6 @@
 // A whole-file replacement: all new or all old, the old file's permissions kept, nothing left beside it.
-#include "storage/file_replacement.h"
-#include "storage/safe_file.h"
+#include "core/storage/file_replacement.h"
+#include "core/storage/safe_file.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "storage/item_number_file.h"
+#include "core/storage/item_number_file.h"
 
-#include "storage/ledger_file.h"
-#include "storage/settings_files.h"
-#include "storage/shared_checks.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/shared_checks.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

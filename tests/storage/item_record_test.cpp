@@ -1,6 +1,6 @@
-#include "storage/item_record.h"
+#include "core/storage/item_record.h"
 
-#include "storage/cp932_codec.h"
+#include "core/storage/cp932_codec.h"
 
 #include <gtest/gtest.h>
 

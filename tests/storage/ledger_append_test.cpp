@@ -1,7 +1,7 @@
-#include "ledger/ledger_repair.h"
-#include "storage/ledger_append.h"
+#include "core/ledger/ledger_repair.h"
+#include "core/storage/ledger_append.h"
 
-#include "storage/ledger_file.h"
+#include "core/storage/ledger_file.h"
 #include "support/temp_client_support.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The data-file checks behind `tev-cli verify`, on files damaged in known ways.
-#include "storage/item_record.h"
-#include "storage/ledger_check.h"
-#include "storage/paths.h"
-#include "storage/settings_lines.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_check.h"
+#include "core/storage/paths.h"
+#include "core/storage/settings_lines.h"
 #include "support/temp_client_support.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
-#include "storage/ledger_file.h"
+#include "core/storage/ledger_file.h"
 
-#include "storage/item_record.h"
+#include "core/storage/item_record.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "storage/file_lock.h"
-#include "storage/ledger_lock.h"
+#include "core/storage/file_lock.h"
+#include "core/storage/ledger_lock.h"
 
-#include "storage/paths.h"
+#include "core/storage/paths.h"
 #include "support/temp_client_support.h"
 
 #include <QDateTime>

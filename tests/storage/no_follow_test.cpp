@@ -1,13 +1,13 @@
 // Every way the program writes a data file meets a symbolic link, a folder or a relative path in
 // the file's place: it refuses, says why, and the file a link points to stays as it was.
-#include "storage/file_error.h"
-#include "storage/ledger_append.h"
-#include "storage/ledger_file.h"
-#include "storage/ledger_image.h"
-#include "storage/ledger_lock.h"
-#include "storage/paths.h"
-#include "storage/platform_file.h"
-#include "storage/safe_file.h"
+#include "core/storage/file_error.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/ledger_image.h"
+#include "core/storage/ledger_lock.h"
+#include "core/storage/paths.h"
+#include "core/storage/platform_file.h"
+#include "core/storage/safe_file.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "storage/settings_files.h"
+#include "core/storage/settings_files.h"
 
-#include "storage/paths.h"
+#include "core/storage/paths.h"
 #include "support/temp_client_support.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 // Two clients on one data folder: each settings write changes only its own lines, on the file as
 // the other client left it; a folder whose data moved is not written.
-#include "storage/shared_settings_change.h"
+#include "core/storage/shared_settings_change.h"
 
-#include "menu/login_password.h"
-#include "settings/mail_address_file.h"
-#include "storage/app_state.h"
-#include "storage/moved_folder.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/menu/login_password.h"
+#include "core/settings/mail_address_file.h"
+#include "core/storage/app_state.h"
+#include "core/storage/moved_folder.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 #include "support/temp_client_support.h"
 
 #include <QDateTime>

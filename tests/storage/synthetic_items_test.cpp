@@ -1,11 +1,11 @@
 // The synthetic item generator behind `tev-cli generate` and the benchmarks.
-#include "storage/cp932_codec.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/ledger_check.h"
-#include "storage/ledger_file.h"
-#include "storage/paths.h"
-#include "storage/synthetic_items.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/ledger_check.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/paths.h"
+#include "core/storage/synthetic_items.h"
 #include "support/temp_client_support.h"
 
 #include <QRegularExpression>

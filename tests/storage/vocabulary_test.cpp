@@ -1,6 +1,6 @@
-#include "storage/vocabulary.h"
+#include "core/storage/vocabulary.h"
 
-#include "storage/settings_files.h"
+#include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

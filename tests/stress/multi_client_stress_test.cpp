@@ -3,10 +3,10 @@
 // sorts and commits the ledger meanwhile. Afterwards the data are whole and no appended item is
 // missing.
 #include "cli/cli_process_helper.h"
-#include "storage/cp932_codec.h"
-#include "storage/field_text.h"
-#include "storage/item_record.h"
-#include "storage/paths.h"
+#include "core/storage/cp932_codec.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
 
 #include <QDir>
 #include <QFile>

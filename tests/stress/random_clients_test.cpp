@@ -28,13 +28,13 @@
 // clients take turns between its two hosts, each host reaching the share through its own mount;
 // the rollover and the transfer run on this machine as a third host.
 #include "cli/cli_process_helper.h"
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/paths.h"
-#include "storage/moved_folder.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_lines.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/moved_folder.h"
+#include "core/storage/paths.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_lines.h"
 #include "support/fault_harness_support.h"
 
 #include <QCoreApplication>

@@ -10,15 +10,15 @@
 //     those of the new folder, byte for byte);
 //   - every item the new change log names is in the new ledger.
 #include "cli/cli_process_helper.h"
-#include "storage/app_state.h"
-#include "storage/change_log.h"
-#include "storage/field_text.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/paths.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/storage/app_state.h"
+#include "core/storage/change_log.h"
+#include "core/storage/field_text.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/paths.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 #include "support/fault_harness_support.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // Appends items one at a time to the ledger of a data folder, as a client storing new items.
 // Usage: tev-append-worker DATA_FOLDER PREFIX COUNT
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/scripted_dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -7,10 +7,10 @@
 // A worker says it is ready with the file "ready-TAG" and starts writing when the file "go"
 // appears in the data folder, so that the workers of a test write at the same time.
 // Usage: tev-change-log-worker DATA_FOLDER TAG BATCHES LINES
-#include "storage/app_state.h"
-#include "storage/change_log.h"
-#include "storage/ledger_lock.h"
-#include "storage/scripted_dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/change_log.h"
+#include "core/storage/ledger_lock.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

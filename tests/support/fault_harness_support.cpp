@@ -1,13 +1,13 @@
 #include "support/fault_harness_support.h"
 
-#include "storage/app_state.h"
-#include "storage/ledger_file.h"
-#include "storage/paths.h"
-#include "storage/ledger_lock.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
-#include "storage/settings_lines.h"
-#include "storage/vocabulary.h"
+#include "core/storage/app_state.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/ledger_lock.h"
+#include "core/storage/paths.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/settings_lines.h"
+#include "core/storage/vocabulary.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>

@@ -4,10 +4,10 @@
 // "written" (everything written, not yet replaced), "replaced" (new ledger in place, clean-up
 // not done) or "loop" (commits forever, alternating two orders, for kills at random moments).
 // The ledger in FOLDER is reversed by each commit. Prints the point reached, then sleeps.
-#include "ledger/ledger_commit.h"
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/scripted_dialogs.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -30,21 +30,21 @@
 //   followed FOLDER                      (the client now works in the folder the data moved to)
 // and at the end "tally KIND DONE FAILED" per kind and "why KIND COUNT TEXT" per reason of
 // failure (digits in TEXT shown as #).
-#include "ledger/edit_frame_cells.h"
-#include "ledger/edit_session.h"
-#include "ledger/item_summary.h"
-#include "ledger/ledger_commit.h"
-#include "ledger/ledger_sort.h"
-#include "ledger/ledger_view_state.h"
-#include "menu/startup.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/moved_folder.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
-#include "workbook/workbook.h"
+#include "core/ledger/edit_frame_cells.h"
+#include "core/ledger/edit_session.h"
+#include "core/ledger/item_summary.h"
+#include "core/ledger/ledger_commit.h"
+#include "core/ledger/ledger_sort.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/menu/startup.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/moved_folder.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
+#include "core/workbook/workbook.h"
 
 #include <QCoreApplication>
 #include <QDir>

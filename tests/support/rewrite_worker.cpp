@@ -1,10 +1,10 @@
 // Rewrites a settings or vocabulary file in an endless loop, alternating between two complete
 // contents, so that a test can kill it at any moment of a write.
 // Usage: tev-rewrite-worker settings|vocabulary FOLDER
-#include "storage/app_state.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
-#include "storage/vocabulary.h"
+#include "core/storage/app_state.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
+#include "core/storage/vocabulary.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "support/sheet_xml_support.h"
 
-#include "workbook/zip_package.h"
+#include "core/workbook/zip_package.h"
 
 #include <QFile>
 

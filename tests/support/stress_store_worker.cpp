@@ -1,10 +1,10 @@
 // A client that keeps storing new items, as "新 規" and "登　録" do, until its time is up.
 // Usage: tev-stress-store-worker DATA_FOLDER PREFIX SECONDS
 // Prints "stored NUMBER" for every item the ledger took; exits 1 when a store failed.
-#include "storage/app_state.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/scripted_dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

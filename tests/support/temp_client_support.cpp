@@ -1,9 +1,9 @@
 #include "support/temp_client_support.h"
 
-#include "storage/item_record.h"
-#include "storage/paths.h"
-#include "storage/quoted_text_file.h"
-#include "storage/settings_files.h"
+#include "core/storage/item_record.h"
+#include "core/storage/paths.h"
+#include "core/storage/quoted_text_file.h"
+#include "core/storage/settings_files.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // A client folder and a data folder in a temporary directory, with an AppState on them.
-#include "storage/app_state.h"
-#include "storage/scripted_dialogs.h"
+#include "core/storage/app_state.h"
+#include "core/storage/scripted_dialogs.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

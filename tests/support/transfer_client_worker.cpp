@@ -5,15 +5,15 @@
 // Usage: tev-transfer-client-worker CLIENT_FOLDER PREFIX MOVE_ITEM SECONDS
 // Prints one line per attempt: "stored NUMBER", "moved", "stopped" (the stop of all clients held
 // it back) or "refused WHAT: MESSAGE" (the message the program showed, CR as " / ").
-#include "ledger/edit_session.h"
-#include "ledger/ledger_view_state.h"
-#include "menu/startup.h"
-#include "storage/app_state.h"
-#include "storage/item_number_file.h"
-#include "storage/item_record.h"
-#include "storage/ledger_append.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/shared_checks.h"
+#include "core/ledger/edit_session.h"
+#include "core/ledger/ledger_view_state.h"
+#include "core/menu/startup.h"
+#include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
+#include "core/storage/item_record.h"
+#include "core/storage/ledger_append.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/shared_checks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

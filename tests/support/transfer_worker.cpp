@@ -11,14 +11,14 @@
 //       question gets the answer of its default button, Yes.
 //       Prints "data-folder: FOLDER" and "records: N" (-1 when the ledger cannot be opened).
 // Prints every message the program shows ("message: TITLE" and the text), then "done" or "failed".
-#include "menu/startup.h"
-#include "settings/data_folder_transfer.h"
-#include "storage/app_state.h"
-#include "storage/ledger_file.h"
-#include "storage/scripted_dialogs.h"
-#include "storage/settings_files.h"
+#include "core/menu/startup.h"
+#include "core/settings/data_folder_transfer.h"
+#include "core/storage/app_state.h"
+#include "core/storage/ledger_file.h"
+#include "core/storage/scripted_dialogs.h"
+#include "core/storage/settings_files.h"
 
-#include "storage/paths.h"
+#include "core/storage/paths.h"
 
 #include <QCoreApplication>
 #include <QFile>

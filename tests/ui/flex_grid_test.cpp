@@ -1,6 +1,6 @@
-#include "ui/flex_grid.h"
+#include "ui/common/flex_grid.h"
 
-#include "ui/colours.h"
+#include "ui/common/colours.h"
 
 #include <QSignalSpy>
 #include <QTest>

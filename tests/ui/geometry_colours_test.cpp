@@ -1,7 +1,7 @@
 // Twips, window centring and Windows colour values.
-#include "ui/colours.h"
-#include "ui/twips.h"
-#include "ui/widget_geometry.h"
+#include "ui/common/colours.h"
+#include "ui/common/twips.h"
+#include "ui/common/widget_geometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "ui/screen_host.h"
+#include "ui/common/screen_host.h"
 
-#include "storage/desktop_handover.h"
+#include "core/storage/desktop_handover.h"
 #include "support/temp_client_support.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // The Tab order of a screen: regions in reading order, their controls in reading order, and a
 // grid or combo box as one stop.
-#include "ui/tab_order.h"
+#include "ui/common/tab_order.h"
 
 #include <QComboBox>
 #include <QFrame>

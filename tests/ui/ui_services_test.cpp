@@ -1,9 +1,9 @@
 // The message boxes, the switch label, the busy pointer and the desktop hand-over.
-#include "storage/desktop_handover.h"
-#include "ui/busy_cursor.h"
-#include "ui/message_box_dialogs.h"
-#include "ui/qt_japanese_texts.h"
-#include "ui/switch_label.h"
+#include "core/storage/desktop_handover.h"
+#include "ui/common/busy_cursor.h"
+#include "ui/common/message_box_dialogs.h"
+#include "ui/common/qt_japanese_texts.h"
+#include "ui/common/switch_label.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // Reading workbooks: the fixtures saved by a spreadsheet program in both formats, and damaged
 // or hostile files, which must end in an error number and never in a crash or a hang.
-#include "workbook/biff_formulas.h"
-#include "workbook/sheet_row_reading.h"
-#include "workbook/workbook_operations.h"
-#include "workbook/zip_package.h"
+#include "core/workbook/biff_formulas.h"
+#include "core/workbook/sheet_row_reading.h"
+#include "core/workbook/workbook_operations.h"
+#include "core/workbook/zip_package.h"
 
 #include <QFile>
 #include <QString>

@@ -1,8 +1,8 @@
 // Writing workbooks: values and formats survive a save, an existing workbook keeps every part
 // the program does not write, and the output operations refuse what they must refuse.
-#include "storage/desktop_handover.h"
-#include "workbook/workbook_operations.h"
-#include "workbook/zip_package.h"
+#include "core/storage/desktop_handover.h"
+#include "core/workbook/workbook_operations.h"
+#include "core/workbook/zip_package.h"
 
 #include <QDir>
 #include <cerrno>
