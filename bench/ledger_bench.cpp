@@ -113,8 +113,8 @@ void BM_ReadPageOf13(benchmark::State& bench)
         OpenLedger(state);
         const int first = page(random) * PageRows + 1;
         for (int n = first; n < first + PageRows; ++n) {
-            ReadRecord(state, n);
-            benchmark::DoNotOptimize(state.CurrentRecord.data()[0]);
+            const std::optional<ItemRecord> record = ReadRecord(state, n);
+            benchmark::DoNotOptimize(record->data()[0]);
         }
     }
 }

@@ -27,11 +27,12 @@ int RunExportSpec(Invocation& invocation)
     ItemSpecContent content;
     {
         LedgerCloser closer(*state);
-        if (!OpenLedger(*state) || !ReadRecord(*state, *recordNo)) {
+        const std::optional<ItemRecord> record = OpenLedger(*state) ? ReadRecord(*state, *recordNo) : std::nullopt;
+        if (!record) {
             PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(*recordNo));
             return ExitFailed;
         }
-        content = ItemSpecContentOf(*state, state->CurrentRecord);
+        content = ItemSpecContentOf(*state, *record);
     }
     const ItemSpecResult result = ExportItemSpecWorkbook(*state, nullptr, content);
     return ReportWorkbookExport(QStringLiteral("export-spec"), result.status, result.path);

@@ -23,7 +23,6 @@ TEST_F(EditSessionTest, ShortageIsRefusedWithTheMonthHeadingAndACorrectedItemIsR
     EXPECT_EQ(session.cells().item[ItemColumn::Stock], QStringLiteral("0"));
     EXPECT_EQ(session.cells().stockColour, LedgerColour::ZeroStock);
     EXPECT_EQ(session.cells().month[Out][QtyColumn::Total], QStringLiteral("15"));
-    EXPECT_EQ(state().CurrentRecord, session.item());
     EXPECT_TRUE(state().EditPending);
 
     // Lowering the early receipt: month 1 still holds, the year does not; no prefix.

@@ -3,6 +3,7 @@
 #include "ledger_screen_fixture.h"
 
 #include "ui/ledger/colour_label_widget.h"
+#include "ui/ledger/edit_frame_screen.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -175,7 +176,7 @@ TEST_F(LedgerScreenTest, NextItemOfTheEditFrameWalksThePage)
     click(control("nextItemButton"));
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(state().CurrentRecordNo, 1);
-    EXPECT_EQ(state().CurrentRecord.text(ItemField::Number), QStringLiteral("A1"));
+    EXPECT_EQ(screen->editing()->session().item().text(ItemField::Number), QStringLiteral("A1"));
     EXPECT_EQ(screen->view().LedgerMode, 1);
     EXPECT_EQ(control<ColourLabel>("modeCaption")->text(), QStringLiteral("訂 正"));
     EXPECT_EQ(control<ColourLabel>("modeCaption")->colourValue(), LedgerColour::ModeCaption);

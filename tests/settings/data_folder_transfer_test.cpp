@@ -232,7 +232,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
     EXPECT_EQ(second.state.RecordCount, LedgerRecords);
     for (int n = 1; n <= LedgerRecords; ++n) {
         ASSERT_TRUE(ReadRecord(second.state, n));
-        EXPECT_EQ(second.state.CurrentRecord.text(ItemField::Number), QStringLiteral("A%1").arg(n));
+        EXPECT_EQ(ReadRecord(second.state, n)->text(ItemField::Number), QStringLiteral("A%1").arg(n));
     }
     CloseLedger(second.state);
 }
@@ -516,9 +516,9 @@ TEST_F(DataFolderTransferTest, WhileCopyingTheOldFolderIsStoppedAndLockedAndAfte
     other.state.DataFolder = old;
     const QByteArray ledger = TempClient::readBytes(old + DataFileName::Ledger);
     const QByteArray settings = TempClient::readBytes(old + SettingsFileName::Shared);
-    other.state.CurrentRecord.clear();
-    other.state.CurrentRecord.setText(ItemField::Number, QStringLiteral("B1"));
-    const AppendResult appended = StoreNewItem(other.state);
+    ItemRecord item;
+    item.setText(ItemField::Number, QStringLiteral("B1"));
+    const AppendResult appended = StoreNewItem(other.state, item);
     EXPECT_FALSE(appended.stored());
     EXPECT_EQ(appended.io.errorCode, EREMCHG);
     EXPECT_EQ(appended.io.path, server);
@@ -552,9 +552,9 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
 {
     registerServer();
     ASSERT_EQ(transfer().outcome, TransferOutcome::Transferred);
-    state().CurrentRecord.clear();
-    state().CurrentRecord.setText(ItemField::Number, QStringLiteral("A-NEW"));
-    ASSERT_TRUE(StoreNewItem(state()).stored()); // A's work: the ledger grows, the log gets its line
+    ItemRecord item;
+    item.setText(ItemField::Number, QStringLiteral("A-NEW"));
+    ASSERT_TRUE(StoreNewItem(state(), item).stored()); // A's work: the ledger grows, the log gets its line
     const FolderSnapshot serverInUse = TakeSnapshot(server);
     ASSERT_TRUE(serverInUse.contains(DataFileName::ChangeLog));
 

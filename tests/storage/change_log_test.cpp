@@ -104,18 +104,19 @@ TEST(ChangeLogHistory, ReturnsTheLinesOfOneItemOldestFirst)
 TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWithoutUndoingTheStore)
 {
     TempClient client;
-    client.state.CurrentRecord.setText(ItemField::Number, u"N1"_s);
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
+    ItemRecord item;
+    item.setText(ItemField::Number, u"N1"_s);
+    ASSERT_TRUE(StoreNewItem(client.state, item).stored());
     ASSERT_EQ(ReadItemHistory(client.state, u"N1"_s).size(), 1);
     EXPECT_EQ(ReadItemHistory(client.state, u"N1"_s)[0].operation, u"追加"_s);
 
     // A log that cannot be opened for appending (a folder stands in its place).
     ASSERT_TRUE(QFile::remove(logPath(client)));
     ASSERT_TRUE(QDir().mkdir(logPath(client)));
-    client.state.CurrentRecord.setText(ItemField::Number, u"N2"_s);
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
-    client.state.CurrentRecord.setText(ItemField::Number, u"N3"_s);
-    const AppendResult third = StoreNewItem(client.state);
+    item.setText(ItemField::Number, u"N2"_s);
+    ASSERT_TRUE(StoreNewItem(client.state, item).stored());
+    item.setText(ItemField::Number, u"N3"_s);
+    const AppendResult third = StoreNewItem(client.state, item);
     ASSERT_TRUE(third.stored());
     EXPECT_FALSE(third.logWritten.ok);
     EXPECT_EQ(client.state.RecordCount, 3);
@@ -126,11 +127,11 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
 
     // Once the log works again, a later failure is told again.
     ASSERT_TRUE(QDir().rmdir(logPath(client)));
-    client.state.CurrentRecord.setText(ItemField::Number, u"N4"_s);
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
+    item.setText(ItemField::Number, u"N4"_s);
+    ASSERT_TRUE(StoreNewItem(client.state, item).stored());
     ASSERT_TRUE(QFile::remove(logPath(client)));
     ASSERT_TRUE(QDir().mkdir(logPath(client)));
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
+    ASSERT_TRUE(StoreNewItem(client.state, item).stored());
     EXPECT_EQ(client.dialogs.shown().size(), 2);
 }
 

@@ -16,11 +16,11 @@ void writeLedger(TempClient& client, const QList<std::pair<QString, QString>>& i
     ASSERT_TRUE(OpenLedger(client.state));
     int n = 0;
     for (const auto& [number, value] : items) {
-        client.state.CurrentRecord.clear();
-        client.state.CurrentRecord.setText(0, number);
-        client.state.CurrentRecord.setText(1, QStringLiteral("ボルト"));
-        client.state.CurrentRecord.setText(6, value);
-        ASSERT_TRUE(WriteRecord(client.state, ++n));
+        ItemRecord record;
+        record.setText(0, number);
+        record.setText(1, QStringLiteral("ボルト"));
+        record.setText(6, value);
+        ASSERT_TRUE(WriteRecord(client.state, ++n, record));
     }
     CloseLedger(client.state);
 }

@@ -15,20 +15,19 @@ TEST(LedgerAppend, StoresAtTheTrueEndEvenWhenTheShownCountIsStale)
     TempClient client;
     WriteTestLedger(client.ledgerPath(), 5);
     client.state.RecordCount = 2; // another client appended since this one looked
-    client.state.CurrentRecord.clear();
-    client.state.CurrentRecord.setText(0, QStringLiteral("新品"));
+    ItemRecord item;
+    item.setText(0, QStringLiteral("新品"));
 
-    const AppendResult result = StoreNewItem(client.state);
+    const AppendResult result = StoreNewItem(client.state, item);
 
     ASSERT_TRUE(result.stored());
     EXPECT_EQ(result.firstRecordNo, 6);
-    EXPECT_EQ(client.state.CurrentRecordNo, 6);
     EXPECT_EQ(client.state.RecordCount, 6);
     ASSERT_TRUE(OpenLedger(client.state));
     ASSERT_TRUE(ReadRecord(client.state, 5));
-    EXPECT_EQ(client.state.CurrentRecord.text(0), QStringLiteral("A5")); // not overwritten
+    EXPECT_EQ(ReadRecord(client.state, 5)->text(0), QStringLiteral("A5")); // not overwritten
     ASSERT_TRUE(ReadRecord(client.state, 6));
-    EXPECT_EQ(client.state.CurrentRecord.text(0), QStringLiteral("新品"));
+    EXPECT_EQ(ReadRecord(client.state, 6)->text(0), QStringLiteral("新品"));
     CloseLedger(client.state);
 }
 
@@ -38,7 +37,7 @@ TEST(LedgerAppend, AFullLedgerRefusesWithTheCapacityMessageAndWritesNothing)
     WriteTestLedger(client.ledgerPath(), 50009);
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
 
-    const AppendResult result = StoreNewItem(client.state);
+    const AppendResult result = StoreNewItem(client.state, ItemRecord());
 
     EXPECT_EQ(result.status, AppendResult::Status::LedgerFull);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
@@ -82,7 +81,7 @@ TEST(LedgerAppend, ADamagedLedgerIsNotWrittenOnUntilItIsRepaired)
         if (c.cutLastEnd)
             bytes[2 * 926 - 1] = ' ';
         TempClient::writeBytes(client.ledgerPath(), bytes);
-        const AppendResult refused = StoreNewItem(client.state);
+        const AppendResult refused = StoreNewItem(client.state, ItemRecord());
         EXPECT_EQ(refused.status, AppendResult::Status::Failed) << c.what;
         EXPECT_EQ(refused.io.errorCode, EBADMSG) << c.what;
         EXPECT_TRUE(LedgerWriteFailureMessage(refused.io).contains(c.named))
@@ -96,7 +95,7 @@ TEST(LedgerAppend, ADamagedLedgerIsNotWrittenOnUntilItIsRepaired)
         EXPECT_EQ(TempClient::readBytes(repaired.copyPath), bytes) << c.what;
         EXPECT_TRUE(repaired.copyPath.endsWith(QStringLiteral("M在庫台帳/Ma在庫品_破損_20261201_093000.dat")));
         EXPECT_EQ(repaired.recordsKept, c.cutLastEnd ? 1 : 2) << c.what;
-        ASSERT_TRUE(StoreNewItem(client.state).stored()) << c.what;
+        ASSERT_TRUE(StoreNewItem(client.state, ItemRecord()).stored()) << c.what;
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()).size(), (repaired.recordsKept + 1) * 926) << c.what;
     }
 }

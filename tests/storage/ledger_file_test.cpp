@@ -72,8 +72,9 @@ TEST(LedgerFile, DamagedTailCountsByRounding)
         ASSERT_TRUE(OpenLedger(client.state));
         EXPECT_EQ(client.state.RecordCount, c.count) << c.extraBytes;
         // The partial record reads as what is there, the rest blank, without a crash.
-        EXPECT_TRUE(ReadRecord(client.state, client.state.RecordCount));
-        EXPECT_EQ(client.state.CurrentRecord.data()[924], '\r');
+        const std::optional<ItemRecord> partial = ReadRecord(client.state, client.state.RecordCount);
+        ASSERT_TRUE(partial);
+        EXPECT_EQ(partial->data()[924], '\r');
         CloseLedger(client.state);
     }
 }
@@ -82,17 +83,18 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
 {
     TempClient client;
     ASSERT_TRUE(OpenLedger(client.state));
+    ItemRecord record;
     for (int n = 1; n <= 3; ++n) {
-        client.state.CurrentRecord.clear();
-        client.state.CurrentRecord.setText(0, QStringLiteral("No%1").arg(n));
-        ASSERT_TRUE(WriteRecord(client.state, n));
+        record.clear();
+        record.setText(0, QStringLiteral("No%1").arg(n));
+        ASSERT_TRUE(WriteRecord(client.state, n, record));
     }
     EXPECT_EQ(client.state.RecordCount, 3);
     // Beyond the end + 1 is refused.
-    EXPECT_FALSE(WriteRecord(client.state, 5));
+    EXPECT_FALSE(WriteRecord(client.state, 5, record));
     // Correct record 2 in place.
-    client.state.CurrentRecord.setText(0, QStringLiteral("修正"));
-    ASSERT_TRUE(WriteRecord(client.state, 2));
+    record.setText(0, QStringLiteral("修正"));
+    ASSERT_TRUE(WriteRecord(client.state, 2, record));
     CloseLedger(client.state);
 
     const QByteArray bytes = TempClient::readBytes(client.ledgerPath());
@@ -103,8 +105,9 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
     EXPECT_EQ(bytes.mid(926, 4), QByteArray("\x8f\x43\x90\xb3"));
 
     ASSERT_TRUE(OpenLedger(client.state));
-    ASSERT_TRUE(ReadRecord(client.state, 2));
-    EXPECT_EQ(client.state.CurrentRecord.text(0), QStringLiteral("修正"));
+    const std::optional<ItemRecord> corrected = ReadRecord(client.state, 2);
+    ASSERT_TRUE(corrected);
+    EXPECT_EQ(corrected->text(0), QStringLiteral("修正"));
     EXPECT_FALSE(ReadRecord(client.state, 4));
     EXPECT_FALSE(ReadRecord(client.state, 0));
     CloseLedger(client.state);

@@ -92,11 +92,9 @@ TEST(SyntheticItems, NumbersAlreadyInTheLedgerAreAvoided)
     // Record 1 holds the number record 2 would get; record 2 will be appended as the second item.
     ItemRecord record;
     record.setText(ItemField::Number, QStringLiteral("G000003"));
-    client.state.CurrentRecord = record;
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
+    ASSERT_TRUE(StoreNewItem(client.state, record).stored());
     record.setText(ItemField::Number, QStringLiteral("G000003-1"));
-    client.state.CurrentRecord = record;
-    ASSERT_TRUE(StoreNewItem(client.state).stored());
+    ASSERT_TRUE(StoreNewItem(client.state, record).stored());
 
     ASSERT_TRUE(AppendSyntheticItems(client.state, 3, 1).stored());
     const QList<ItemRecord> records = readAll(client.state);

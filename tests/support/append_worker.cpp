@@ -19,9 +19,9 @@ int main(int argc, char** argv)
     state.DataFolder = args[1];
     const int count = args[3].toInt();
     for (int k = 1; k <= count; ++k) {
-        state.CurrentRecord.clear();
-        state.CurrentRecord.setText(ItemField::Number, args[2] + QString::number(k));
-        if (!StoreNewItem(state).stored())
+        ItemRecord item;
+        item.setText(ItemField::Number, args[2] + QString::number(k));
+        if (!StoreNewItem(state, item).stored())
             return 1;
     }
     return 0;

@@ -241,11 +241,11 @@ private:
     bool store()
     {
         const QString number = QStringLiteral("S%1-%2").arg(m_index).arg(++m_stores);
-        m_state.CurrentRecord.clear();
-        m_state.CurrentRecord.setText(ItemField::Number, number);
-        m_state.CurrentRecord.setText(ItemField::Name, QStringLiteral("試験品%1").arg(m_index));
-        m_state.CurrentRecord.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult appended = StoreNewItem(m_state);
+        ItemRecord item;
+        item.setText(ItemField::Number, number);
+        item.setText(ItemField::Name, QStringLiteral("試験品%1").arg(m_index));
+        item.setText(ItemField::Unit, QStringLiteral("個"));
+        const AppendResult appended = StoreNewItem(m_state, item);
         if (!appended.stored()) {
             m_why = appended.io.detail;
             return false;

@@ -27,11 +27,11 @@ int main(int argc, char** argv)
     clock.start();
     for (int k = 1; clock.elapsed() < millis; ++k) {
         const QString number = prefix + QStringLiteral("-%1").arg(k, 5, 10, QChar(u'0'));
-        state.CurrentRecord.clear();
-        state.CurrentRecord.setText(ItemField::Number, number);
-        state.CurrentRecord.setText(ItemField::Name, QStringLiteral("試験品") + prefix);
-        state.CurrentRecord.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult result = StoreNewItem(state);
+        ItemRecord item;
+        item.setText(ItemField::Number, number);
+        item.setText(ItemField::Name, QStringLiteral("試験品") + prefix);
+        item.setText(ItemField::Unit, QStringLiteral("個"));
+        const AppendResult result = StoreNewItem(state, item);
         if (!result.stored()) {
             std::printf("failed %s: %s\n", qPrintable(number), qPrintable(result.io.detail));
             return 1;

@@ -38,11 +38,11 @@ QString lastMessage(const ScriptedDialogs& dialogs)
 
 void storeNew(AppState& state, const QString& number)
 {
-    state.CurrentRecord.clear();
-    state.CurrentRecord.setText(ItemField::Number, number);
-    state.CurrentRecord.setText(ItemField::Name, QStringLiteral("転送中試験品"));
-    state.CurrentRecord.setText(ItemField::Unit, QStringLiteral("個"));
-    const AppendResult result = StoreNewItem(state);
+    ItemRecord item;
+    item.setText(ItemField::Number, number);
+    item.setText(ItemField::Name, QStringLiteral("転送中試験品"));
+    item.setText(ItemField::Unit, QStringLiteral("個"));
+    const AppendResult result = StoreNewItem(state, item);
     if (result.stored())
         print(QStringLiteral("stored ") + number);
     else

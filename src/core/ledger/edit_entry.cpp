@@ -73,7 +73,6 @@ bool EditSession::commitEntry(const QString& typed)
             RecalculateStockValue(m_item);
             ShowStockValue(m_cells, m_item, dec);
             m_state.EditPending = true;
-            publish();
             return true;
         }
         m_cells.item[m_entryColumn] = field == ItemField::PreviousStock
@@ -102,7 +101,6 @@ bool EditSession::commitEntry(const QString& typed)
         }
         ShowRates(m_cells, m_item);
         m_state.EditPending = true;
-        publish();
         return true;
     }
     default:
@@ -132,7 +130,6 @@ bool EditSession::recalculate(int monthLimit, const ItemRecord& before, const Fr
     case StockOutcome::Status::Accepted:
         ShowRecalculation(m_cells, m_item, decimals());
         m_state.EditPending = true;
-        publish();
         return true;
     case StockOutcome::Status::ShortUpToMonth:
     case StockOutcome::Status::ShortOverYear: {
@@ -160,5 +157,4 @@ void EditSession::refuse(const QString& text, const ItemRecord& before, const Fr
         return;
     m_item = before;
     m_cells = beforeCells;
-    publish();
 }

@@ -79,13 +79,6 @@ void EditSession::showItem(const ItemRecord& item)
     ++m_itemSerial;
     m_item = item;
     m_cells = FilledCells(m_item, decimals());
-    publish();
-}
-
-// The rest of the program reads the item being edited from CurrentRecord.
-void EditSession::publish()
-{
-    m_state.CurrentRecord = m_item;
 }
 
 EditSession::LedgerStamp EditSession::currentStamp() const
@@ -108,32 +101,32 @@ void EditSession::startNew()
     m_loaded.reset();
     m_cells = EmptyCells();
     m_acceptedDuplicate.clear();
-    publish();
 }
 
 void EditSession::startCorrect(int recordNo)
 {
-    bool read = false;
+    std::optional<ItemRecord> read;
     const LedgerStamp stamp = currentStamp();
     if (recordNo > 0) {
         LedgerCloser closer(m_state);
-        read = OpenLedger(m_state) && ReadRecord(m_state, recordNo);
+        if (OpenLedger(m_state))
+            read = ReadRecord(m_state, recordNo);
     }
     if (!read) {
         startNew();
         return;
     }
     m_state.CurrentRecordNo = recordNo;
-    takeLoadedRecord();
+    takeLoadedRecord(*read);
     m_loadedStamp = stamp;
 }
 
-void EditSession::takeLoadedRecord()
+void EditSession::takeLoadedRecord(const ItemRecord& record)
 {
     setMode(1, ModeCaption::Correct);
-    rememberLoaded(m_state.CurrentRecord);
+    rememberLoaded(record);
     m_acceptedDuplicate.clear();
-    showItem(m_state.CurrentRecord);
+    showItem(record);
 }
 
 bool EditSession::copy()
@@ -169,7 +162,6 @@ void EditSession::clearInOut()
     for (int field : {6, 9, 10, 11, 13, 14})
         m_item.setText(field, QString());
     m_state.EditPending = true;
-    publish();
 }
 
 void EditSession::clearAll()
@@ -185,7 +177,6 @@ void EditSession::clearAll()
     emptyMonthCells(m_cells);
     m_cells.itemNumber.clear();
     m_state.EditPending = true;
-    publish();
 }
 
 CellAction EditSession::selectItemCell(int column)
@@ -279,7 +270,6 @@ int EditSession::enterText(const QString& text)
     const int next = (m_entryColumn == ItemColumn::Place || m_entryColumn == ItemColumn::Unit) ? 0 : m_entryColumn + 1;
     // The list shown stays the one of the column typed into, so that "追記" offers the word to it.
     m_entryColumn = next;
-    publish();
     return next;
 }
 
@@ -302,7 +292,6 @@ bool EditSession::pickWord(int wordNumber)
     m_view.FilterConditionCount = 0;
     m_cells.item[column] = m_item.text(FieldOfItemColumn(column));
     m_entryText = word;
-    publish();
     return true;
 }
 
@@ -311,7 +300,6 @@ void EditSession::pickStartOfUse(const QString& yearMonth)
     m_item.setText(ItemField::StartOfUse, yearMonth);
     m_cells.item[ItemColumn::StartOfUse] = m_item.text(ItemField::StartOfUse);
     m_state.EditPending = true;
-    publish();
 }
 
 void EditSession::addWordToList()
@@ -327,13 +315,16 @@ void EditSession::addWordToList()
 bool EditSession::reloadFromLedger()
 {
     const LedgerStamp stamp = currentStamp();
+    std::optional<ItemRecord> record;
     {
         LedgerCloser closer(m_state);
-        if (!OpenLedger(m_state) || !ReadRecord(m_state, m_state.CurrentRecordNo))
-            return false;
+        if (OpenLedger(m_state))
+            record = ReadRecord(m_state, m_state.CurrentRecordNo);
     }
-    rememberLoaded(m_state.CurrentRecord, stamp);
-    showItem(m_state.CurrentRecord);
+    if (!record)
+        return false;
+    rememberLoaded(*record, stamp);
+    showItem(*record);
     CheckStopAll(m_state);
     return true;
 }

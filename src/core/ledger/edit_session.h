@@ -57,8 +57,8 @@ public:
     void startNew();
     // "訂 正" with record n selected (0: none, which starts a new item instead).
     void startCorrect(int recordNo);
-    // CurrentRecord was read as CurrentRecordNo (the edit frame's "次　項"): correct mode on it.
-    void takeLoadedRecord();
+    // `record` was read as CurrentRecordNo (the edit frame's "次　項"): correct mode on it.
+    void takeLoadedRecord(const ItemRecord& record);
     // "複 写" (the question included). False when refused or answered No.
     bool copy();
     void clearInOut();
@@ -102,7 +102,6 @@ public:
 private:
     void setMode(int mode, const QString& caption);
     void showItem(const ItemRecord& item);
-    void publish();
     void refuse(const QString& text, const ItemRecord& before, const FrameCells& beforeCells, bool reload);
     void commitItemNumber(const QString& value);
     bool reloadFromLedger();

@@ -26,9 +26,10 @@ int RefilterHits(AppState& state, QList<int>& hitList, const FilterConditions& c
     int kept = 0;
     for (qsizetype p = 0; p < hitList.size(); ++p) {
         const int recordNo = hitList[p];
-        if (recordNo == 0 || !ReadRecord(state, recordNo))
+        if (recordNo == 0)
             continue;
-        if (MatchesFilter(state.CurrentRecord, conditions))
+        const std::optional<ItemRecord> record = ReadRecord(state, recordNo);
+        if (record && MatchesFilter(*record, conditions))
             hitList[kept++] = recordNo;
     }
     hitList.resize(kept);

@@ -95,9 +95,8 @@ bool EditSession::duplicateAccepted(const QString& number, bool newItem)
 StoreOutcome EditSession::storeNew()
 {
     StoreOutcome outcome;
-    m_state.CurrentRecord = m_item;
     ChangeLog log = ItemChangeLog(m_state, mode() == 2 ? ChangeOperation::CopiedItem : ChangeOperation::NewItem);
-    const AppendResult appended = StoreNewItem(m_state, &log);
+    const AppendResult appended = StoreNewItem(m_state, m_item, &log);
     switch (appended.status) {
     case AppendResult::Status::Stored:
         break;
@@ -111,7 +110,6 @@ StoreOutcome EditSession::storeNew()
         informWriteFailure(m_state, appended.io, outcome, appended.partLeft);
         return outcome;
     }
-    m_item = m_state.CurrentRecord;
     rememberLoaded(m_item);
     // The frame stays on the stored item, now as a correction: a second "登　録" rewrites the
     // record instead of appending the item twice.
@@ -147,14 +145,16 @@ StoreOutcome EditSession::storeCorrection()
             informWriteFailure(m_state, sound, outcome);
             return outcome;
         }
-        if (recordNo < 1 || recordNo > m_state.RecordCount || !ReadRecord(m_state, recordNo)) {
+        const std::optional<ItemRecord> read =
+            recordNo >= 1 && recordNo <= m_state.RecordCount ? ReadRecord(m_state, recordNo) : std::nullopt;
+        if (!read) {
             m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品が台帳にありません。") + u'\r'
                                               + QStringLiteral("一覧を開き直してから訂正してください。"));
             outcome.status = StoreOutcome::Status::Refused;
             return outcome;
         }
-        const ItemRecord onDisk = m_state.CurrentRecord;
+        const ItemRecord onDisk = *read;
         if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state), onDisk.data(), ItemRecord::Length, recordNo);
             !sound) {
             informWriteFailure(m_state, sound, outcome);
@@ -169,7 +169,6 @@ StoreOutcome EditSession::storeCorrection()
                                               + QStringLiteral("）が行われました。") + u'\r'
                                               + QStringLiteral("入力した内容は前の年度のものなので登録しません。") + u'\r'
                                               + QStringLiteral("在庫品を開き直してから入力してください。"));
-            publish();
             outcome.status = StoreOutcome::Status::Refused;
             return outcome;
         }
@@ -179,7 +178,6 @@ StoreOutcome EditSession::storeCorrection()
             m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの並べ替えか削除で移動しました。")
                                               + u'\r' + QStringLiteral("一覧を開き直してから訂正してください。"));
-            publish();
             outcome.status = StoreOutcome::Status::Refused;
             return outcome;
         }
@@ -191,7 +189,6 @@ StoreOutcome EditSession::storeCorrection()
                                               + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの一括処理（並べ替え・削除・インポート・年度更新）で書き換えられました。")
                                               + u'\r' + QStringLiteral("古い内容で上書きしないよう、登録しません。") + u'\r'
                                               + QStringLiteral("在庫品を開き直してから訂正してください。"));
-            publish();
             outcome.status = StoreOutcome::Status::Refused;
             return outcome;
         }
@@ -202,7 +199,6 @@ StoreOutcome EditSession::storeCorrection()
                 + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントで登録されています。") + u'\r'
                 + QStringLiteral("その変更を上書きして登録しますか？　");
             if (m_state.dialogs.askDefaultNo(Title, question) != Dialogs::Answer::Yes) {
-                publish();
                 outcome.status = StoreOutcome::Status::Declined;
                 return outcome;
             }
@@ -210,28 +206,25 @@ StoreOutcome EditSession::storeCorrection()
             continue;
         }
         oldValue = onDisk.textNumber(ItemField::StockValue);
-        m_state.CurrentRecord = m_item;
-        const IoResult written = WriteRecord(m_state, recordNo);
+        m_item.setRecordEnd();
+        const IoResult written = WriteRecord(m_state, recordNo, m_item);
         if (!written) {
             // A write that stopped part-way (a full copy-on-write disk, a lost share) is undone
             // with the record as it was; where even that fails, the message says so.
-            m_state.CurrentRecord = onDisk;
-            const bool restored = bool(WriteRecord(m_state, recordNo));
-            publish();
+            const bool restored = bool(WriteRecord(m_state, recordNo, onDisk));
             informWriteFailure(m_state, written, outcome, !restored);
             return outcome;
         }
         // The change log's line, still under the lock; a store that changed nothing has none.
-        if (!(onDisk == m_state.CurrentRecord)) {
+        if (!(onDisk == m_item)) {
             ChangeLog log = ItemChangeLog(m_state, ChangeOperation::Correction);
-            log.addChange(recordNo, onDisk, m_state.CurrentRecord);
+            log.addChange(recordNo, onDisk, m_item);
             logWritten = log.write();
         }
         break;
     }
     if (logWritten)
         ReportChangeLogResult(m_state, *logWritten);
-    m_item = m_state.CurrentRecord;
     rememberLoaded(m_item);
     outcome.status = StoreOutcome::Status::Stored;
     outcome.recordNo = recordNo;
@@ -255,6 +248,5 @@ void EditSession::afterStore(StoreOutcome& outcome, double oldValue)
                                                  m_item.text(ItemField::StockValue)});
         m_state.TotalStockValue += m_item.textNumber(ItemField::StockValue) - oldValue;
     }
-    publish();
     outcome.backedUp = CopyLedgerBackup(m_state);
 }

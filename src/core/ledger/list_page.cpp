@@ -46,7 +46,8 @@ ListPage readPage(AppState& state, LedgerViewState& view, const RecordReader& re
         }
         const int recordNo = recordAt(cursor);
         ++page.recordsRead;
-        if (!read(recordNo)) {
+        const std::optional<ItemRecord> record = read(recordNo);
+        if (!record) {
             for (int row = rowsUsed + 1; row <= LastListRow; ++row)
                 page.blankRows.push_back(row);
             break;
@@ -55,7 +56,7 @@ ListPage readPage(AppState& state, LedgerViewState& view, const RecordReader& re
             view.ShownRecordNo[cursor] = recordNo;
         ++rowsUsed;
         if (rowsUsed <= LastListRow) {
-            page.items.push_back({rowsUsed, ItemRowsOf(state.CurrentRecord, recordNo, options)});
+            page.items.push_back({rowsUsed, ItemRowsOf(*record, recordNo, options)});
             ++rowsUsed;
         }
     }

@@ -2,14 +2,16 @@
 // The contents of a page of the ledger list, computed from the records so that the screen only
 // draws: the caption row, the two rows of each item and the rows left blank. Each item takes
 // rows R (text, stock and received quantities) and R + 1 (issued quantities), R = 1, 3, … 23.
+#include "core/storage/item_record.h"
+
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct AppState;
 struct LedgerViewState;
-class ItemRecord;
 
 inline constexpr int ListColumns = 29;
 inline constexpr int ListRows = 25;           // row 0 holds the captions
@@ -47,9 +49,9 @@ struct ListPage {
     int recordsRead = 0;
 };
 
-// Reads record n into state.CurrentRecord. The list reads through it, so that a test can
-// watch which records a page reads.
-using RecordReader = std::function<bool(int recordNo)>;
+// Reads record n (nothing when it cannot be read). The list reads through it, so that a test
+// can watch which records a page reads.
+using RecordReader = std::function<std::optional<ItemRecord>(int recordNo)>;
 RecordReader LedgerRecordReader(AppState& state);
 
 // A page of the whole ledger from view.page.DisplayCursor: opens the ledger (the count is

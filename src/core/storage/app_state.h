@@ -46,7 +46,6 @@ struct AppState {
     // Item ledger.
     static constexpr int LedgerCapacity = 50010; // the ledger holds at most LedgerCapacity - 1
     static constexpr int MaxRecords = LedgerCapacity - 1;
-    ItemRecord CurrentRecord;
     int RecordCount = 0;
     int CurrentRecordNo = 0;
     // Open only between OpenLedger and the matching close.

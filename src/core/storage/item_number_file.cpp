@@ -129,8 +129,8 @@ double SumFilteredStockValue(AppState& state, const QList<int>& hitList)
     if (!OpenLedger(state))
         return total;
     for (int n : hitList) {
-        if (n != 0 && ReadRecord(state, n))
-            total += state.CurrentRecord.textNumber(ItemField::StockValue);
+        if (const std::optional<ItemRecord> record = n != 0 ? ReadRecord(state, n) : std::nullopt)
+            total += record->textNumber(ItemField::StockValue);
     }
     return total;
 }

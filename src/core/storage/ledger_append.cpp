@@ -114,15 +114,12 @@ QString LedgerWriteFailureMessage(const IoResult& io, bool partLeft)
     return text;
 }
 
-AppendResult StoreNewItem(AppState& state, ChangeLog* log)
+AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* log)
 {
-    const ItemRecord item = state.CurrentRecord;
     ChangeLog appended(state, ChangeOperation::Appended);
     AppendResult result = AppendRecords(state, 1, [&](int, ItemRecord& record) { record = item; },
                                         log ? log : &appended);
     if (result.status == AppendResult::Status::LedgerFull)
         state.dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
-    if (result.stored())
-        state.CurrentRecordNo = result.firstRecordNo;
     return result;
 }

@@ -34,7 +34,7 @@ AppendResult AppendRecords(AppState& state, int count,
 // back, also the pointer to the repair.
 QString LedgerWriteFailureMessage(const IoResult& io, bool partLeft = false);
 
-// Stores CurrentRecord as a new item at the end of the ledger and sets CurrentRecordNo to the
-// record number it received. A full ledger shows the capacity message and writes nothing.
+// Stores `item` as a new item at the end of the ledger (its record number is the result's
+// firstRecordNo). A full ledger shows the capacity message and writes nothing.
 // The change log's line goes to `log` (by default a plain "追加" line with the item's fields).
-AppendResult StoreNewItem(AppState& state, ChangeLog* log = nullptr);
+AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* log = nullptr);

@@ -81,7 +81,6 @@ IoResult OpenLedger(AppState& state)
     const qint64 count = RecordCountForLength(file->size());
     state.ledgerFile = std::move(file);
     state.RecordCount = static_cast<int>(std::min<qint64>(count, AppState::MaxRecords));
-    state.CurrentRecord.setRecordEnd();
     if (count >= AppState::MaxRecords)
         state.CurrentRecordNo = AppState::MaxRecords;
     return IoResult::success();
@@ -116,21 +115,24 @@ void CloseLedger(AppState& state)
     state.ledgerFile.reset();
 }
 
-bool ReadRecord(AppState& state, int n)
+std::optional<ItemRecord> ReadRecord(const AppState& state, int n)
 {
     if (!state.ledgerFile || n < 1 || n > state.RecordCount)
-        return false;
-    return readRecordAt(*state.ledgerFile, n, state.CurrentRecord);
+        return std::nullopt;
+    ItemRecord record;
+    if (!readRecordAt(*state.ledgerFile, n, record))
+        return std::nullopt;
+    return record;
 }
 
-IoResult WriteRecord(AppState& state, int n)
+IoResult WriteRecord(AppState& state, int n, ItemRecord record)
 {
     if (!state.ledgerFile)
         return IoResult::failure(LedgerPath(state), EBADF, QStringLiteral("ledger not open"));
     if (n < 1 || n > state.RecordCount + 1 || n > AppState::MaxRecords)
         return IoResult::failure(LedgerPath(state), EINVAL, QStringLiteral("record number out of range"));
-    state.CurrentRecord.setRecordEnd();
-    const IoResult result = writeRecordAt(*state.ledgerFile, n, state.CurrentRecord);
+    record.setRecordEnd();
+    const IoResult result = writeRecordAt(*state.ledgerFile, n, record);
     if (result && n == state.RecordCount + 1)
         state.RecordCount = n;
     return result;

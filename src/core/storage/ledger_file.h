@@ -3,12 +3,13 @@
 // count always derived from the file length. The ledger is opened without following a symbolic
 // link: a link in its place is refused, never used.
 #include "core/storage/io_result.h"
+#include "core/storage/item_record.h"
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct AppState;
-class ItemRecord;
 
 QString LedgerPath(const AppState& state);
 
@@ -16,16 +17,16 @@ QString LedgerPath(const AppState& state);
 qint64 RecordCountForLength(qint64 length);
 
 // Opens (creating when missing) the ledger and derives RecordCount; 50009 records or more count
-// as 50009 (the rest is ignored by every reader) and set CurrentRecordNo to 50009. Writes CR LF
-// into the end of CurrentRecord. Shows nothing: a failure (a link, a folder, no permission, a
+// as 50009 (the rest is ignored by every reader) and set CurrentRecordNo to 50009. Shows nothing: a failure (a link, a folder, no permission, a
 // missing data folder) comes back with its errno and RecordCount keeps its value; the capacity is
 // told by the screens once per opening (CapacityNotice).
 IoResult OpenLedger(AppState& state);
 void CloseLedger(AppState& state);
-// Record n (1..RecordCount) into CurrentRecord.
-bool ReadRecord(AppState& state, int n);
-// CurrentRecord as record n (1..RecordCount + 1, at most 50009); RecordCount + 1 appends.
-IoResult WriteRecord(AppState& state, int n);
+// Record n (1..RecordCount) of the open ledger; nothing when it is out of range or cannot be read.
+std::optional<ItemRecord> ReadRecord(const AppState& state, int n);
+// `record` (with its CR LF end) as record n (1..RecordCount + 1, at most 50009); RecordCount + 1
+// appends.
+IoResult WriteRecord(AppState& state, int n, ItemRecord record);
 
 // Reads records from..to of the open ledger in large blocks and hands each to `visit`.
 // Returns false when a read failed; the records visited so far stay visited.

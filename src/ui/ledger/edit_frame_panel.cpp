@@ -178,9 +178,9 @@ void EditFramePanel::useCompactButtons()
     moveTwips(m_register, 120, ButtonTop);
 }
 
-void EditFramePanel::showCurrentRecord()
+void EditFramePanel::showLoadedRecord(const ItemRecord& record)
 {
-    emit currentRecordShown();
+    emit loadedRecordShown(record);
 }
 
 void EditFramePanel::showCells(const FrameCells& cells)

@@ -8,6 +8,7 @@
 // and the entry pad are connected where marked.
 #include "core/ledger/edit_frame_cells.h"
 #include "core/ledger/panel_positions.h"
+#include "core/storage/item_record.h"
 
 #include <QFrame>
 #include <array>
@@ -53,8 +54,8 @@ public:
     // The compact arrangement of the buttons: "登　録" at the left edge.
     void useCompactButtons();
 
-    // CurrentRecord was read as CurrentRecordNo for correction: asks for it to be shown.
-    void showCurrentRecord();
+    // `record` was read as CurrentRecordNo for correction: asks for it to be shown.
+    void showLoadedRecord(const ItemRecord& record);
     // Writes what the edit session shows: the item number, both tables and the stock colour.
     void showCells(const FrameCells& cells);
     QString itemNumberText() const;
@@ -63,7 +64,7 @@ public:
 signals:
     // The frame was put at a preset or dragged (the vocabulary panel follows it).
     void moved();
-    void currentRecordShown();
+    void loadedRecordShown(const ItemRecord& record);
     void itemCellClicked(int column);
     void monthCellClicked(int row, int column);
     void itemNumberClicked();

@@ -82,8 +82,8 @@ EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
         closePad();
         m_screen.editFrame()->hide();
     });
-    connect(frame, &EditFramePanel::currentRecordShown, this, [this] {
-        m_session.takeLoadedRecord();
+    connect(frame, &EditFramePanel::loadedRecordShown, this, [this](const ItemRecord& record) {
+        m_session.takeLoadedRecord(record);
         draw();
     });
     connect(frame, &EditFramePanel::itemCellClicked, this, &EditFrameController::itemCellClicked);
@@ -285,8 +285,6 @@ void EditFrameController::refreshAfterStore()
         m_screen.setCountLabel(m_state.RecordCount);
         m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
     }
-    // Reading the page went through CurrentRecord; the item being edited is put back.
-    m_state.CurrentRecord = m_session.item();
 }
 
 void EditFrameController::recalculateTotal()

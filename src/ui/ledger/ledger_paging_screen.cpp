@@ -109,14 +109,16 @@ void LedgerScreen::nextItemOfPage()
     grid->setCurrentCell(step.currentRow, std::max(grid->currentColumn(), 1));
     if (step.recordNo == 0)
         return;
+    std::optional<ItemRecord> record;
     {
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
-        if (!ReadRecord(m_state, step.recordNo))
-            return;
+        record = ReadRecord(m_state, step.recordNo);
     }
+    if (!record)
+        return;
     m_state.CurrentRecordNo = step.recordNo;
-    m_editFrame->showCurrentRecord();
+    m_editFrame->showLoadedRecord(*record);
     m_view.LedgerMode = 1;
     m_editFrame->modeCaption()->setText(QStringLiteral("訂 正"));
     m_editFrame->setRecordNoText(RecordNoLabelText(step.recordNo));

@@ -257,7 +257,6 @@ void LedgerScreen::resetListGrid()
 {
     const bool startOfUse = ListOptionsOf(m_state).startOfUse;
     m_list->resetGrid(ListCaptionRow(m_state, startOfUse), startOfUse);
-    m_state.CurrentRecord.clear();
 }
 
 void LedgerScreen::connectKeyboard()

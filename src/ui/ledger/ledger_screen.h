@@ -50,7 +50,7 @@ public:
 
     // Clears the screen's transient panels before its content changes, then runs the stop-all check.
     void clearTransientPanels();
-    // Captions, shading and month headings of the list; empties CurrentRecord.
+    // Captions, shading and month headings of the list.
     void resetListGrid();
     // The page of the whole ledger or of the HitList that starts after view().page.DisplayCursor.
     void showFullListPage();
