@@ -196,8 +196,14 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
     EXPECT_EQ(state().Vocabulary.entry(3, 2).word, QStringLiteral("M10"));
     EXPECT_TRUE(TempClient::readBytes(VocabularyPath(state(), 3)).contains("M10"));
     dialogs().queueAnswer(Dialogs::Answer::Yes);
-    session.addWordToList();
+    EXPECT_EQ(session.addWordToList(), AddWordOutcome::AlreadyPresent);
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("項目リストに同じ語句があります。"));
+    // Asked first; No adds nothing.
+    session.enterText(QStringLiteral("M12"));
+    dialogs().queueAnswer(Dialogs::Answer::No);
+    EXPECT_EQ(session.addWordToList(), AddWordOutcome::Declined);
+    EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("項目リストに M12 を追加しますか？\r※リスト最下部に追加され"));
+    EXPECT_EQ(state().Vocabulary.wordCount(3), 2);
 }
 
 } // namespace

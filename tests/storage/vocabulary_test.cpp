@@ -83,13 +83,13 @@ TEST(Vocabulary, DamagedOrMissingFilesReadAsEmptyLists)
 TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
 {
     TempClient client;
-    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
 
-    EXPECT_EQ(AddWordToList(client.state, 2, QStringLiteral("ボルト")), AddWordOutcome::Added);
+    EXPECT_EQ(AddWordQuestion(QStringLiteral("ボルト")), QStringLiteral("項目リストに ボルト を追加しますか？\r※リスト最下部に追加され"));
+    const AddWordResult added = AddWordToList(client.state, 2, QStringLiteral("ボルト"));
+    EXPECT_EQ(added.outcome, AddWordOutcome::Added);
+    EXPECT_TRUE(added.message.isEmpty());
 
-    ASSERT_EQ(client.dialogs.shown().size(), 1);
-    EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
-    EXPECT_EQ(client.dialogs.shown()[0].text, QStringLiteral("項目リストに ボルト を追加しますか？\r※リスト最下部に追加され"));
+    EXPECT_TRUE(client.dialogs.shown().isEmpty()) << "the caller asks and tells";
     EXPECT_EQ(client.state.SharedSettings[3], QStringLiteral("2"));
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 2)),
               QByteArray("\"\",\"\x83\x7b\x83\x8b\x83\x67\"\r\n\"\",\"\"\r\n"));
@@ -98,25 +98,38 @@ TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
     EXPECT_EQ(shared[3], QStringLiteral("2"));
 }
 
-TEST(Vocabulary, AddingAWordThatIsAlreadyThereOrDeclining)
+TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
 {
     TempClient client;
     client.state.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット  ")});
     client.state.SharedSettings[5] = QStringLiteral("2");
 
-    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("ナット")), AddWordOutcome::AlreadyPresent);
-    EXPECT_EQ(client.dialogs.shown().last().text, QStringLiteral("項目リストに同じ語句があります。"));
+    const AddWordResult twice = AddWordToList(client.state, 4, QStringLiteral("ナット"));
+    EXPECT_EQ(twice.outcome, AddWordOutcome::AlreadyPresent);
+    EXPECT_EQ(twice.message, QStringLiteral("項目リストに同じ語句があります。"));
 
     // The typed word is compared as typed: with a trailing space it is another word.
-    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("ナット ")), AddWordOutcome::Added);
+    EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("ナット ")).outcome, AddWordOutcome::Added);
     EXPECT_EQ(client.state.Vocabulary.entry(4, 2).word, QStringLiteral("ナット "));
     EXPECT_EQ(client.state.SharedSettings[5], QStringLiteral("3"));
+}
 
-    client.dialogs.queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("座金")), AddWordOutcome::Declined);
-    EXPECT_EQ(client.state.Vocabulary.wordCount(4), 2);
+// A list file that cannot be written: the user is told where, and the list in memory stays as
+// its file is, so the word is not offered as if it had been saved.
+TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
+{
+    TempClient client;
+    client.state.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット")});
+    client.state.SharedSettings[5] = QStringLiteral("2");
+    ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state, 4)));
+
+    const AddWordResult failed = AddWordToList(client.state, 4, QStringLiteral("座金"));
+
+    EXPECT_EQ(failed.outcome, AddWordOutcome::SaveFailed);
+    EXPECT_TRUE(failed.message.startsWith(QStringLiteral("項目リストに追加できませんでした。\r"))) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.contains(VocabularyPath(client.state, 4))) << failed.message.toStdString();
+    EXPECT_EQ(client.state.Vocabulary.wordCount(4), 1);
+    EXPECT_EQ(client.state.SharedSettings[5], QStringLiteral("2"));
 }
 
 // "A～B" read from the list file and "A〜B" typed with an input method are stored as the same
@@ -136,15 +149,14 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
         TempClient client;
         client.state.Vocabulary.setEntry(3, 1, {QString(), c.inList});
         client.state.SharedSettings[4] = QStringLiteral("2");
-        client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-        EXPECT_EQ(AddWordToList(client.state, 3, c.typed), AddWordOutcome::AlreadyPresent) << c.typed.toStdString();
-        EXPECT_EQ(client.dialogs.shown().last().text, QStringLiteral("項目リストに同じ語句があります。"));
+        const AddWordResult added = AddWordToList(client.state, 3, c.typed);
+        EXPECT_EQ(added.outcome, AddWordOutcome::AlreadyPresent) << c.typed.toStdString();
+        EXPECT_EQ(added.message, QStringLiteral("項目リストに同じ語句があります。"));
         EXPECT_EQ(client.state.Vocabulary.wordCount(3), 1);
     }
     // A new word goes into the list as the file will give it back.
     TempClient client;
-    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-    ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("B\u301CC")), AddWordOutcome::Added);
+    ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("B\u301CC")).outcome, AddWordOutcome::Added);
     EXPECT_EQ(client.state.Vocabulary.entry(3, 1).word, QStringLiteral("B\uFF5EC"));
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 3)), QByteArray("\"\",\"B\x81\x60" "C\"\r\n\"\",\"\"\r\n"));
 }
@@ -154,11 +166,12 @@ TEST(Vocabulary, AFullListRefusesTheWord)
     TempClient client;
     for (int i = 1; i <= VocabularyTable::EntryCapacity; ++i)
         client.state.Vocabulary.setEntry(5, i, {QString(), QStringLiteral("w") + QString::number(i)});
-    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
 
-    EXPECT_EQ(AddWordToList(client.state, 5, QStringLiteral("new")), AddWordOutcome::ListFull);
+    const AddWordResult full = AddWordToList(client.state, 5, QStringLiteral("new"));
 
-    EXPECT_EQ(client.dialogs.shown().size(), 2);
+    EXPECT_EQ(full.outcome, AddWordOutcome::ListFull);
+    EXPECT_EQ(full.message, QStringLiteral("項目リストが満杯です（%1語）。\r不要な語句を削除してから追加してください。")
+                                .arg(VocabularyTable::EntryCapacity));
     EXPECT_EQ(client.state.Vocabulary.wordCount(5), VocabularyTable::EntryCapacity);
     EXPECT_FALSE(QFile::exists(VocabularyPath(client.state, 5)));
 }
@@ -169,7 +182,7 @@ TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
     client.state.SharedSettings[14] = QStringLiteral("在庫品No");
     client.state.SharedSettings[3] = QStringLiteral("1");
 
-    PrepareDataEnvironment(client.state);
+    PrepareDataEnvironment(client.state.dialogs, client.state);
 
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].text,
@@ -181,6 +194,6 @@ TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
 
     // A second time everything is in place: nothing is said.
     client.dialogs.clear();
-    PrepareDataEnvironment(client.state);
+    PrepareDataEnvironment(client.state.dialogs, client.state);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }

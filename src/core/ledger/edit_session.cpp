@@ -302,14 +302,19 @@ void EditSession::pickStartOfUse(const QString& yearMonth)
     m_state.EditPending = true;
 }
 
-void EditSession::addWordToList()
+AddWordOutcome EditSession::addWordToList()
 {
     const QString word = FieldText(m_entryText);
     if (word.isEmpty()) {
         m_state.dialogs.inform(Title, QStringLiteral("追記する語句がありません。"));
-        return;
+        return AddWordOutcome::Declined;
     }
-    AddWordToList(m_state, m_view.VocabularyListNumber, word);
+    if (m_state.dialogs.ask(Title, AddWordQuestion(word)) != Dialogs::Answer::Yes)
+        return AddWordOutcome::Declined;
+    const AddWordResult added = AddWordToList(m_state, m_view.VocabularyListNumber, word);
+    if (!added.message.isEmpty())
+        m_state.dialogs.inform(Title, added.message);
+    return added.outcome;
 }
 
 bool EditSession::reloadFromLedger()

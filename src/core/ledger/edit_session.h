@@ -7,6 +7,7 @@
 #include "core/ledger/ledger_view_state.h"
 #include "core/storage/item_record.h"
 #include "core/storage/platform_file.h"
+#include "core/storage/vocabulary.h"
 
 #include <QString>
 #include <optional>
@@ -77,8 +78,8 @@ public:
     // A word picked from the vocabulary panel by its list entry's number; false when refused.
     bool pickWord(int wordNumber);
     void pickStartOfUse(const QString& yearMonth);
-    // "追記": the last entered text into the list shown.
-    void addWordToList();
+    // "追記": the last entered text into the list shown, after asking.
+    AddWordOutcome addWordToList();
 
     EntryPlace entryPlace() const;
 

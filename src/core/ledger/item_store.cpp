@@ -53,7 +53,7 @@ StoreOutcome EditSession::store()
 {
     StoreOutcome outcome;
     // A view-only client may look at data and output workbooks, but not register or correct.
-    if (RefuseWhenViewOnly(m_state)) {
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings)) {
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     }

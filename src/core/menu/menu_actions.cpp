@@ -32,7 +32,7 @@ void storeStop(AppState& state, bool stopped)
 // have set it since this menu loaded.
 bool mayBecomeAdministrator(AppState& state)
 {
-    ReadSharedSettings(state);
+    ReadSharedSettingsOrRecover(state.dialogs, state);
     if (!IsSwitchOn(state, OptionSwitch::LoginPassword))
         return true;
     switch (ConfirmLoginPassword(state, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
@@ -63,7 +63,7 @@ void setAdministratorRights(AppState& state, bool on)
 bool MayOpenFromMenu(AppState& state, MenuTarget target)
 {
     if (target != MenuTarget::CommonDocuments) {
-        ReadSharedSettings(state);
+        ReadSharedSettingsOrRecover(state.dialogs, state);
         if (target == MenuTarget::Import && ReadNumber(state.ClientSettings[ClientLine::ViewOnly]) != 0) {
             state.dialogs.inform(Confirm, QStringLiteral("当クライアントはインポート操作は出来ません。"));
             return false;
@@ -110,7 +110,7 @@ AdministratorChange ToggleAdministrator(AppState& state)
         return AdministratorChange::On;
     }
 
-    ReadSharedSettings(state); // the stop may have been released elsewhere meanwhile
+    ReadSharedSettingsOrRecover(state.dialogs, state); // the stop may have been released elsewhere meanwhile
     if (!IsStopSetHere(state)) {
         ReadClientSettings(state);
         setAdministratorRights(state, false);

@@ -13,7 +13,7 @@ const QString YesAddsNoRemoves = QStringLiteral("　はい（ピンク）で機�
 void readSettingsOf(AppState& state, const OptionSwitchLine& line)
 {
     if (line.shared)
-        ReadSharedSettings(state);
+        ReadSharedSettingsOrRecover(state.dialogs, state);
     else
         ReadClientSettings(state);
 }

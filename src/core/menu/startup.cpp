@@ -38,11 +38,11 @@ void RunStartupSequence(AppState& state)
     state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
     ReadClientSettings(state);
     SettleDataFolder(state);
-    ReadSharedSettings(state);
+    ReadSharedSettingsOrRecover(state.dialogs, state);
     settleHalfDoneRollover(state);
     ReadMailAddressTable(state);
     if (state.DataFolder != state.ClientFolder && !state.DataFolder.isEmpty() && QDir(state.DataFolder).exists())
-        PrepareDataEnvironment(state);
+        PrepareDataEnvironment(state.dialogs, state);
     ApplyLoginPasswordRule(state);
 }
 

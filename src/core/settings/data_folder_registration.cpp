@@ -62,7 +62,7 @@ bool moveToProgramFolder(AppState& state)
         return false;
     state.EditPending = false;
     state.ItemTableLoaded = false;
-    ReadSharedSettings(state);
+    ReadSharedSettingsOrRecover(state.dialogs, state);
     RebuildColumnCaptions(state);
     ReadVocabularyLists(state);
     return true;
@@ -177,7 +177,7 @@ PanelOpening PrepareDataFolderPanel(AppState& state, const TransferHooks& hooks)
         // The panel asks its own question, so the general recovery stays silent here.
         const bool suppressed = state.suppressRecovery;
         state.suppressRecovery = true;
-        usable = ReadSharedSettings(state) || SharedSettingsInClientFolder(state);
+        usable = ReadSharedSettingsOrRecover(state.dialogs, state) || SharedSettingsInClientFolder(state);
         state.suppressRecovery = suppressed;
     }
     if (usable)

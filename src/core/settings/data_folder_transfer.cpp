@@ -100,7 +100,8 @@ void registerAsItIs(AppState& state, const QString& target)
     state.DataFolder = target;
     state.EditPending = false;
     state.ItemTableLoaded = false;
-    WriteSharedSettings(state);
+    if (!WriteSharedSettings(state) && !SharedSettingsInClientFolder(state))
+        RecoverDataFolder(state.dialogs, state);
 }
 
 struct FileFailure {

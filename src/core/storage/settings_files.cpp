@@ -76,10 +76,15 @@ IoResult WriteClientSettings(AppState& state)
 
 bool ReadSharedSettings(AppState& state)
 {
-    if (ReadSettingsFile(SharedSettingsPath(state), state.SharedSettings))
+    return ReadSettingsFile(SharedSettingsPath(state), state.SharedSettings);
+}
+
+bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state)
+{
+    if (ReadSharedSettings(state))
         return true;
     if (!SharedSettingsInClientFolder(state) && !state.suppressRecovery)
-        RecoverDataFolder(state);
+        RecoverDataFolder(dialogs, state);
     return false;
 }
 
@@ -99,18 +104,15 @@ IoResult WriteSharedSettings(AppState& state)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
         state.SharedSettings[i] = FieldText(state.SharedSettings[i]);
-    const IoResult result = WriteSettingsFile(SharedSettingsPath(state), state.SharedSettings);
-    if (!result && !SharedSettingsInClientFolder(state))
-        RecoverDataFolder(state);
-    return result;
+    return WriteSettingsFile(SharedSettingsPath(state), state.SharedSettings);
 }
 
-bool RecoverDataFolder(AppState& state)
+bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
 {
     const QString text = joinLines({state.DataFolder,
                                     QStringLiteral(" データフォルダー位置がおかしいです。"),
                                     QStringLiteral(" 一旦クライアントフォルダー設定に戻します。")});
-    if (state.dialogs.ask(QStringLiteral("登録確認"), text) != Dialogs::Answer::Yes)
+    if (dialogs.ask(QStringLiteral("登録確認"), text) != Dialogs::Answer::Yes)
         return false;
     state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
     state.ClientSettings[ClientLine::DataFolder] = state.ClientFolder;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class Dialogs;
 struct AppState;
 
 // Takes lines 1..50 from the decoded lines of a settings file; stops at the first line that is
@@ -33,9 +34,11 @@ bool ReadClientSettings(AppState& state);
 // Trims every line (in memory too) and replaces the file.
 IoResult WriteClientSettings(AppState& state);
 
-// Reads from the location above; a failure on a data folder other than the client folder runs
-// RecoverDataFolder (unless state.suppressRecovery is set).
+// Reads lines 1..50 from the location above, as ReadClientSettings reads its file.
 bool ReadSharedSettings(AppState& state);
+// The same; a failure on a data folder other than the client folder then offers the recovery
+// (RecoverDataFolder), unless state.suppressRecovery is set.
+bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state);
 
 // The shared settings as the file holds them now, memory not changed: lines the file lacks (a
 // missing or short file) are memory's.
@@ -43,9 +46,9 @@ SettingsLines SharedSettingsInFile(const AppState& state);
 // One line of them, as its FieldText.
 QString SharedSettingsLineInFile(const AppState& state, int line);
 
-// Replaces every line by its FieldText and replaces the file; a failure on a data folder other
-// than the client folder runs RecoverDataFolder.
+// Replaces every line by its FieldText and replaces the file.
 IoResult WriteSharedSettings(AppState& state);
 
-// Offers to fall back to the client folder as data folder. Returns true when the user agreed.
-bool RecoverDataFolder(AppState& state);
+// Asks whether to fall back to the client folder as data folder and, when the user agrees, does
+// so. Returns true when the user agreed.
+bool RecoverDataFolder(Dialogs& dialogs, AppState& state);

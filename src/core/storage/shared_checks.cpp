@@ -7,7 +7,7 @@
 
 bool CheckStopAll(AppState& state)
 {
-    ReadSharedSettings(state);
+    ReadSharedSettingsOrRecover(state.dialogs, state);
     if (ReadFlag(state.SharedSettings[SharedLine::StopAll])
         && !ReadFlag(state.ClientSettings[ClientLine::Administrator])) {
         state.dialogs.inform(QStringLiteral("管理確認"),
@@ -19,20 +19,15 @@ bool CheckStopAll(AppState& state)
     return true;
 }
 
-void NoItemDataMessage(AppState& state)
-{
-    state.dialogs.inform(QStringLiteral("確認"), QStringLiteral(" 項目データがありません。"));
-}
-
 QString ViewOnlyRefusalMessage()
 {
     return QStringLiteral("当クライアントは確認のみの設定です。") + u'\r' + QStringLiteral("登録・訂正は出来ません。");
 }
 
-bool RefuseWhenViewOnly(AppState& state)
+bool RefuseWhenViewOnly(Dialogs& dialogs, const SettingsLines& clientSettings)
 {
-    if (!ReadFlag(state.ClientSettings[ClientLine::ViewOnly]))
+    if (!ReadFlag(clientSettings[ClientLine::ViewOnly]))
         return false;
-    state.dialogs.inform(QStringLiteral("登録確認"), ViewOnlyRefusalMessage());
+    dialogs.inform(QStringLiteral("登録確認"), ViewOnlyRefusalMessage());
     return true;
 }

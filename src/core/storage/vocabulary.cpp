@@ -4,6 +4,7 @@
 #include "core/storage/cp932_codec.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
@@ -140,41 +141,50 @@ IoResult StoreVocabularyLists(AppState& state)
     return lists ? shared : lists;
 }
 
-AddWordOutcome AddWordToList(AppState& state, int list, const QString& word)
+QString AddWordQuestion(const QString& word)
 {
-    const QString question = QStringLiteral("項目リストに ") + word + QStringLiteral(" を追加しますか？") + u'\r'
+    return QStringLiteral("項目リストに ") + word + QStringLiteral(" を追加しますか？") + u'\r'
         + QStringLiteral("※リスト最下部に追加され");
-    if (state.dialogs.ask(QStringLiteral("登録確認"), question) != Dialogs::Answer::Yes)
-        return AddWordOutcome::Declined;
+}
 
+AddWordResult AddWordToList(AppState& state, int list, const QString& word)
+{
     // Compared as the list file holds them: a word typed with an input method's "〜" is the same
     // word as the "～" read from the file (or the other way round for an entry not yet read back).
     const QString stored = Cp932::storedForm(word);
     for (int i = 1; i <= VocabularyTable::EntryCapacity; ++i) {
         const VocabularyEntry& entry = state.Vocabulary.entry(list, i);
-        if (Cp932::storedForm(FieldText(entry.word)) == stored) {
-            state.dialogs.inform(QStringLiteral("登録確認"), QStringLiteral("項目リストに同じ語句があります。"));
-            return AddWordOutcome::AlreadyPresent;
-        }
+        if (Cp932::storedForm(FieldText(entry.word)) == stored)
+            return {AddWordOutcome::AlreadyPresent, QStringLiteral("項目リストに同じ語句があります。")};
         if (entry.word.isEmpty()) {
+            const VocabularyEntry previous = entry;
+            const QString count = state.SharedSettings[ListCountLine(list)];
             state.Vocabulary.setEntry(list, i, VocabularyEntry{QString(), stored});
             state.SharedSettings[ListCountLine(list)] = QString::number(i + 1);
-            return StoreVocabularyLists(state) ? AddWordOutcome::Added : AddWordOutcome::SaveFailed;
+            const IoResult saved = StoreVocabularyLists(state);
+            if (saved)
+                return {AddWordOutcome::Added, QString()};
+            // The list shows what its file holds: a word that was not saved is not offered.
+            state.Vocabulary.setEntry(list, i, previous);
+            state.SharedSettings[ListCountLine(list)] = count;
+            return {AddWordOutcome::SaveFailed,
+                    joinLines({QStringLiteral("項目リストに追加できませんでした。"),
+                               QStringLiteral(" ") + DescribeFileError(ClassifyFileError(saved.errorCode, saved.path)),
+                               QStringLiteral("　") + saved.path})};
         }
     }
-    state.dialogs.inform(QStringLiteral("登録確認"),
-                         QStringLiteral("項目リストが満杯です（") + QString::number(VocabularyTable::EntryCapacity)
-                             + QStringLiteral("語）。") + u'\r' + QStringLiteral("不要な語句を削除してから追加してください。"));
-    return AddWordOutcome::ListFull;
+    return {AddWordOutcome::ListFull,
+            QStringLiteral("項目リストが満杯です（") + QString::number(VocabularyTable::EntryCapacity)
+                + QStringLiteral("語）。") + u'\r' + QStringLiteral("不要な語句を削除してから追加してください。")};
 }
 
-void PrepareDataEnvironment(AppState& state)
+void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
 {
     const bool complete = ReadVocabularyLists(state);
     state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
     if (complete)
         return;
-    state.dialogs.inform(QStringLiteral("登録確認"),
+    dialogs.inform(QStringLiteral("登録確認"),
                          QStringLiteral("  データフォルダーは存在しますが、データ環境が未整備です・") + u'\r'
                              + QStringLiteral("　データフォルダーの環境を作成します。"));
     ChangeSharedSettings(state, {});

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+class Dialogs;
 struct AppState;
 
 struct VocabularyEntry {
@@ -58,10 +59,17 @@ IoResult WriteVocabularyLists(AppState& state);
 IoResult StoreVocabularyLists(AppState& state);
 
 enum class AddWordOutcome { Added, Declined, AlreadyPresent, ListFull, SaveFailed };
+struct AddWordResult {
+    AddWordOutcome outcome;
+    QString message; // what to tell the user (title "登録確認"); empty when the word was added
+};
 
-// Asks, then puts the word at the first empty entry of list k and saves the lists and the counts.
-AddWordOutcome AddWordToList(AppState& state, int list, const QString& word);
+// The question to ask before AddWordToList.
+QString AddWordQuestion(const QString& word);
+// Puts the word at the first empty entry of list k and saves the lists and the counts. A word
+// already in the list, a full list and a failed save leave memory as it was.
+AddWordResult AddWordToList(AppState& state, int list, const QString& word);
 
 // For a data folder that exists but lacks the vocabulary files: says so, writes the shared
 // settings and the lists from memory and creates the output folder "M在庫台帳".
-void PrepareDataEnvironment(AppState& state);
+void PrepareDataEnvironment(Dialogs& dialogs, AppState& state);

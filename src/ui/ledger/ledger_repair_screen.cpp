@@ -38,7 +38,7 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
         + QStringLiteral("　（修復前の台帳を M在庫台帳 に日付付きの名前で写してから、読めるレコードだけを書き戻します）");
     if (m_state.dialogs.askDefaultNo(ErrorTitle, question) != Dialogs::Answer::Yes)
         return;
-    if (RefuseWhenViewOnly(m_state))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return;
     RepairResult result;
     {

@@ -140,7 +140,7 @@ void ColumnNamesPanel::open()
     resetLight();
     show();
     raise();
-    ReadSharedSettings(m_state);
+    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
     // What was typed here and not yet written stays, as the grid still shows it.
     m_edits.reapply(m_state);
 }
@@ -216,7 +216,7 @@ void ColumnNamesPanel::sizeChosen(int index)
 
 void ColumnNamesPanel::limitChosen(int index)
 {
-    if (index < 0 || RefuseWhenViewOnly(m_state))
+    if (index < 0 || RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return;
     const IoResult written = m_edits.setLimit(m_state, m_limitChooser->itemText(index));
     fillSizeChooser();
@@ -227,7 +227,7 @@ void ColumnNamesPanel::limitChosen(int index)
 
 bool ColumnNamesPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return false;
     resetLight();
     const IoResult written = m_edits.registerNames(m_state);
@@ -244,7 +244,7 @@ bool ColumnNamesPanel::registerChanges()
 void ColumnNamesPanel::discardChanges()
 {
     m_edits.forget();
-    ReadSharedSettings(m_state);
+    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
     resetLight();
     fillGrid();
     emit settingsChanged();

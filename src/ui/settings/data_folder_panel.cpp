@@ -229,7 +229,7 @@ void DataFolderPanel::endCopies()
 
 void DataFolderPanel::transfer()
 {
-    if (RefuseWhenViewOnly(m_state))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return;
     const TransferResult result = TransferDataFolder(m_state, m_pathLabel->text(), copyHooks());
     endCopies();

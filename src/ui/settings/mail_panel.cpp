@@ -174,7 +174,7 @@ bool MailPanel::hasUnregisteredChanges() const
 
 bool MailPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return false;
     const MailAddresses previous = m_state.MailAddressTable;
     m_state.MailAddressTable = gridAddresses();

@@ -148,7 +148,7 @@ void SettingsScreen::open()
     m_state.EditPending = false;
     setWindowTitle(SettingsWindowTitle());
 
-    ReadSharedSettings(m_state);
+    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
     RebuildColumnCaptions(m_state);
     ReadVocabularyLists(m_state);
 
@@ -302,13 +302,13 @@ void SettingsScreen::startMonthChosen(int index)
     const QString shown = FieldText(m_state.SharedSettings[SharedLine::StartMonth]);
     if (chosen.isEmpty() || chosen == shown)
         return;
-    if (RefuseWhenViewOnly(m_state)) {
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings)) {
         showStartMonth();
         return;
     }
     // The decision compares with the month in the file now: another PC may have changed it (or
     // rolled the year over) since this screen opened.
-    ReadSharedSettings(m_state);
+    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
     const QString current = FieldText(m_state.SharedSettings[SharedLine::StartMonth]);
     if (current != shown) {
         m_state.dialogs.inform(SettingsText::ConfirmTitle, StartMonthChangedElsewhereMessage(shown, current));
@@ -345,7 +345,7 @@ void SettingsScreen::rollOver(const QString& current, const QString& chosen)
         result = RollOverLedgerYear(m_state, current, chosen, QDateTime::currentDateTime(), progress.reporter());
     }
     if (!result.ok())
-        ReadSharedSettings(m_state); // show what the file holds now
+        ReadSharedSettingsOrRecover(m_state.dialogs, m_state); // show what the file holds now
     m_state.dialogs.inform(result.ok() ? SettingsText::ConfirmTitle : SettingsText::ErrorTitle,
                            RolloverMessage(result, chosen));
     showStartMonth();

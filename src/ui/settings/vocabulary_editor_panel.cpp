@@ -333,7 +333,7 @@ void VocabularyEditorPanel::listsChanged()
 // "登　録": the lists and their counts become the files every client reads.
 bool VocabularyEditorPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
         return false;
     IoResult stored;
     {
