@@ -10,6 +10,7 @@
 #include "ui/ledger/edit_frame_panel.h"
 #include "ui/ledger/edit_frame_screen.h"
 #include "ui/ledger/entry_pad.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/vocabulary_panel.h"
 
 #include <QDateTime>
@@ -62,7 +63,7 @@ TEST_F(EditFrameScreenTest, CorrectNewAndCopyFollowTheSelectedRow)
     correctRow(7);  // past the items: nothing selected
     EXPECT_EQ(modeCaption(), QStringLiteral("新 規"));
     EXPECT_EQ(labelText("recordNoLabel"), QStringLiteral(" No 4"));
-    EXPECT_TRUE(control("Picture20")->isVisible());
+    EXPECT_TRUE(control(LedgerControl::EditFrame)->isVisible());
 
     click("copyButton");
     EXPECT_EQ(client.dialogs.shown().back().text, QStringLiteral("新規画面では複写機能は実行できません。　"));
@@ -122,7 +123,7 @@ TEST_F(EditFrameScreenTest, EnterMovesAlongTheTextColumnsAndWordsComeFromTheList
     openWithItems(1);
     click("newButton");
     itemGrid()->clicked(1, 0);
-    auto* panel = control<VocabularyPanel>("Picture1");
+    auto* panel = control<VocabularyPanel>(LedgerControl::Vocabulary);
     EXPECT_TRUE(panel->isVisible());
     auto* box = control<QLineEdit>("textEntryBox");
     QList<int> columns;
@@ -170,7 +171,7 @@ TEST_F(EditFrameScreenTest, StoringANewItemShowsItInTheListAndTheCount)
     EXPECT_EQ(list()->textMatrix(5, 1), QStringLiteral("N7"));
     EXPECT_EQ(modeCaption(), QStringLiteral("訂 正"));
     EXPECT_EQ(labelText("recordNoLabel"), QStringLiteral(" No 3"));
-    EXPECT_TRUE(control("Picture20")->isVisible());
+    EXPECT_TRUE(control(LedgerControl::EditFrame)->isVisible());
 }
 
 // The frame holds an item read in the old ledger year; another PC rolls the year over; "登　録"

@@ -6,6 +6,7 @@
 #include "core/ledger/number_format.h"
 #include "core/ledger/panel_positions.h"
 #include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/ledger_list_panel.h"
 
 #include <QLineEdit>
@@ -63,22 +64,22 @@ TEST_F(FilterScreenTest, OpeningExplainsChecksTheCellAndShowsTheFilterControls)
     EXPECT_TRUE(messages()[0].startsWith(u"　絞り込み　在庫品リストから対象品を抽出\r　絞り込み対象項目は1項目から3項目設定可能\r"_s));
     EXPECT_TRUE(messages()[0].endsWith(u"\r　検索項目の名称は手入力でも可能で、語句中文字検索もできます。"_s));
     EXPECT_EQ(messages()[1], u"  絞り込み枠ではありません。　"_s);
-    EXPECT_FALSE(shown("Picture6"));
+    EXPECT_FALSE(shown(LedgerControl::Filter));
 
     client.dialogs.clear();
     openFilterAt(3, 2);
     EXPECT_EQ(messages().size(), 1);
-    EXPECT_TRUE(shown("Picture6"));
+    EXPECT_TRUE(shown(LedgerControl::Filter));
     auto* badge = control<QPushButton>("statusBadge");
     EXPECT_TRUE(shown("statusBadge"));
     EXPECT_EQ(badge->text(), u"絞込中"_s);
     EXPECT_EQ(badge->palette().color(QPalette::Button), QColor(245, 222, 179));
     EXPECT_TRUE(shown("filterStartButton"));
     EXPECT_TRUE(shown("filterClearButton"));
-    for (const char* hidden : {"filterButton", "sortButton", "deleteButton", "ledgerExcelButton", "Picture20", "Picture12"})
+    for (const char* hidden : {"filterButton", "sortButton", "deleteButton", "ledgerExcelButton", LedgerControl::EditFrame, LedgerControl::SortDelete})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(conditionRow(0), (QStringList{u"2"_s, u"品　名"_s, u"ナット1"_s}));
-    EXPECT_EQ(control<FilterPanel>("Picture6")->currentRow(), 1);
+    EXPECT_EQ(control<FilterPanel>(LedgerControl::Filter)->currentRow(), 1);
 }
 
 TEST_F(FilterScreenTest, ListClicksFillTheRowsInTurnAndTheWordEditorStoresTrimmedWords)
@@ -112,7 +113,7 @@ TEST_F(FilterScreenTest, ListClicksFillTheRowsInTurnAndTheWordEditorStoresTrimme
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_FALSE(shown("filterWordEditor"));
     EXPECT_EQ(conditions()->textMatrix(0, 2), u"個 入"_s);
-    EXPECT_EQ(control<FilterPanel>("Picture6")->currentRow(), 1);
+    EXPECT_EQ(control<FilterPanel>(LedgerControl::Filter)->currentRow(), 1);
     emit conditions()->clicked(0, 2);
     click("clearWordButton");
     EXPECT_EQ(conditionRow(0), (QStringList{u"8"_s, u"単位"_s, QString()}));
@@ -133,8 +134,8 @@ TEST_F(FilterScreenTest, TwelveHitsOfferNoRefilterThirteenOfferItOnce)
         EXPECT_EQ(list()->textMatrix(23, 1), u"B12"_s);
         EXPECT_EQ(shown("refilterButton"), bolts == 13) << bolts;
         EXPECT_FALSE(shown("filterStartButton"));
-        EXPECT_TRUE(shown("Picture17")); // the page buttons of the result
-        EXPECT_FALSE(shown("Picture4"));
+        EXPECT_TRUE(shown(LedgerControl::HitPageButtons)); // the page buttons of the result
+        EXPECT_FALSE(shown(LedgerControl::PageButtons));
     }
     // The result of 13: "再絞込" first in the bar, "絞込解除" after it; then page 2 of the hits.
     EXPECT_LT(control("refilterButton")->x(), control("filterClearButton")->x());
@@ -174,7 +175,7 @@ TEST_F(FilterScreenTest, EmptyResultsShowTheWordsAndAFailedRefilterEmptiesTheRes
     click("refilterButton");
     EXPECT_EQ(messages(), QStringList{u"ボルト1　三和　　\r　のデータ再絞り込みで対象データが見つかりません。"_s});
     EXPECT_EQ(client.dialogs.shown().last().title, u"在庫品台帳確認"_s);
-    EXPECT_TRUE(shown("Picture6"));
+    EXPECT_TRUE(shown(LedgerControl::Filter));
     EXPECT_FALSE(shown("refilterButton"));
     EXPECT_TRUE(qobject_cast<LedgerScreen*>(host.current())->view().HitList.isEmpty());
     click("hitPageNextButton");
@@ -211,10 +212,10 @@ TEST_F(FilterScreenTest, LeavingTheFilterShowsTheWholeLedgerAgain)
         EXPECT_EQ(labelText("countLabel"), u"総数 26"_s) << leave;
         EXPECT_EQ(labelText("pageLabel"), u" P 1"_s);
         EXPECT_EQ(list()->textMatrix(1, 1), u"B1"_s);
-        for (const char* hidden : {"Picture6", "statusBadge", "filterStartButton", "filterClearButton", "refilterButton",
-                                   "Picture17", "maxPageLabel"})
+        for (const char* hidden : {LedgerControl::Filter, "statusBadge", "filterStartButton", "filterClearButton", "refilterButton",
+                                   LedgerControl::HitPageButtons, "maxPageLabel"})
             EXPECT_FALSE(shown(hidden)) << leave << " " << hidden;
-        for (const char* visible : {"filterButton", "sortButton", "deleteButton", "ledgerExcelButton", "Picture4"})
+        for (const char* visible : {"filterButton", "sortButton", "deleteButton", "ledgerExcelButton", LedgerControl::PageButtons})
             EXPECT_TRUE(shown(visible)) << leave << " " << visible;
         EXPECT_FALSE(qobject_cast<LedgerScreen*>(host.current())->view().filterMode);
         // A list click no longer fills a condition.

@@ -7,6 +7,7 @@
 #include "core/workbook/workbook_operations.h"
 #include "ledger/ledger_screen_fixture.h"
 #include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/ledger_list_panel.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ TEST_F(LedgerExcelScreenTest, LedgerExcelAsksThenWritesAndHandsOver)
     EXPECT_FALSE(client.dialogs.shown()[2].question);
     EXPECT_EQ(client.dialogs.shown()[2].title, QStringLiteral("Excel出力完了"));
     EXPECT_EQ(shownText(), QStringLiteral("　Excelファイルを出力しました。\r　") + QDir::toNativeSeparators(path));
-    EXPECT_FALSE(control("Picture5")->isVisible());
+    EXPECT_FALSE(control(LedgerControl::BusyCaption)->isVisible());
     std::unique_ptr<Workbook> book;
     ASSERT_TRUE(OpenForReading(path, book).ok());
     EXPECT_EQ(book->sheet().text(3, 3), QStringLiteral("3"));

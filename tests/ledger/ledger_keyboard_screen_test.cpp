@@ -5,6 +5,7 @@
 #include "ledger/ledger_screen_fixture.h"
 #include "ui/ledger/edit_frame_screen.h"
 #include "ui/ledger/entry_pad.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/vocabulary_panel.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ TEST_F(LedgerKeyboardTest, AnUnknownNumberIsToldAndKeptSelectedForTheNextScan)
     scan(QStringLiteral("ZZ9"));
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown().back().text, UnknownItemNumberMessage(QStringLiteral("ZZ9")));
-    EXPECT_TRUE(control("Picture20")->isHidden());
+    EXPECT_TRUE(control(LedgerControl::EditFrame)->isHidden());
     EXPECT_EQ(jumpBox()->selectedText(), QStringLiteral("ZZ9"));
     scan(QStringLiteral("A1"));  // the next scan replaces the selected text
     EXPECT_EQ(itemShown(), QStringLiteral("A1 "));
@@ -135,12 +136,12 @@ TEST_F(LedgerKeyboardTest, EscClosesThePanelOnTopOneAtATime)
     itemGrid()->setFocus();
     itemGrid()->setCurrentCell(1, 0);
     QTest::keyClick(itemGrid(), Qt::Key_Return);  // the name: text box and word list
-    EXPECT_FALSE(control("Picture1")->isHidden());
+    EXPECT_FALSE(control(LedgerControl::Vocabulary)->isHidden());
     QTest::keyClick(itemGrid(), Qt::Key_Escape);
-    EXPECT_TRUE(control("Picture1")->isHidden());
-    EXPECT_FALSE(control("Picture20")->isHidden());
+    EXPECT_TRUE(control(LedgerControl::Vocabulary)->isHidden());
+    EXPECT_FALSE(control(LedgerControl::EditFrame)->isHidden());
     QTest::keyClick(itemGrid(), Qt::Key_Escape);
-    EXPECT_TRUE(control("Picture20")->isHidden());
+    EXPECT_TRUE(control(LedgerControl::EditFrame)->isHidden());
 }
 
 // Tab walks the command bar, then the list, then the frame, never stopping inside the list.

@@ -8,6 +8,7 @@
 #include "ui/ledger/drag_handle_widget.h"
 #include "ui/ledger/edit_frame_panel.h"
 #include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,8 +55,8 @@ private:
     QFont m_font;
 };
 
-const char* const Panels[] = {"Picture7", "Picture3", "Picture4", "Picture17", "Picture8", "Picture24",
-                              "Picture12", "Picture20", "Picture1", "Picture6", "Picture5"};
+const char* const Panels[] = {LedgerControl::List, LedgerControl::MainButtons, LedgerControl::PageButtons, LedgerControl::HitPageButtons, LedgerControl::SortStatus, LedgerControl::Monthly,
+                              LedgerControl::SortDelete, LedgerControl::EditFrame, LedgerControl::Vocabulary, LedgerControl::Filter, LedgerControl::BusyCaption};
 
 TEST_F(LedgerLayoutTest, EveryPanelStartsInsideTheWindow)
 {
@@ -69,8 +70,8 @@ TEST_F(LedgerLayoutTest, TheEditFrameAndItsWordPanelStayInsideAndLeaveTheFramesB
 {
     click("newButton");
     emit control<FlexGrid>("MSFlexGrid1")->clicked(1, 0);
-    ASSERT_FALSE(control("Picture1")->isHidden());
-    auto* frame = control<EditFramePanel>("Picture20");
+    ASSERT_FALSE(control(LedgerControl::Vocabulary)->isHidden());
+    auto* frame = control<EditFramePanel>(LedgerControl::EditFrame);
     auto* handle = control<DragHandle>("editFrameHandle");
     const struct {
         const char* where;
@@ -86,15 +87,15 @@ TEST_F(LedgerLayoutTest, TheEditFrameAndItsWordPanelStayInsideAndLeaveTheFramesB
     };
     for (const auto& place : places) {
         place.move();
-        for (const char* panel : {"Picture20", "Picture1", "vocabularyCloseButton", "editFrameCloseButton", "historyButton"})
+        for (const char* panel : {LedgerControl::EditFrame, LedgerControl::Vocabulary, "vocabularyCloseButton", "editFrameCloseButton", "historyButton"})
             expectInside(panel, place.where);
-        const QRect words = onBackground("Picture1");
-        for (const char* kept : {"editFrameCloseButton", "historyButton", "registerButton", "textEntryBox", "Picture3"})
+        const QRect words = onBackground(LedgerControl::Vocabulary);
+        for (const char* kept : {"editFrameCloseButton", "historyButton", "registerButton", "textEntryBox", LedgerControl::MainButtons})
             EXPECT_FALSE(words.intersects(onBackground(kept))) << kept << " covered at " << place.where;
     }
     // Where the frame leaves room, the word panel keeps its usual place beside the text entry.
     emit control<ClickableLabel>("editFrameLowPicture")->clicked();
-    EXPECT_EQ(onBackground("Picture1").topLeft(), QPoint(twipsToPixels(14160), twipsToPixels(2280)));
+    EXPECT_EQ(onBackground(LedgerControl::Vocabulary).topLeft(), QPoint(twipsToPixels(14160), twipsToPixels(2280)));
     EXPECT_EQ(frame->y(), twipsToPixels(6700));
 }
 
@@ -102,12 +103,12 @@ TEST_F(LedgerLayoutTest, TheFilterPanelStaysInsideAndClearOfTheCommandBarAndTheC
 {
     list()->setCurrentCell(1, 2);
     click("filterButton");
-    ASSERT_FALSE(control("Picture6")->isHidden());
+    ASSERT_FALSE(control(LedgerControl::Filter)->isHidden());
     FlexGrid* grid = list();
     const QRect captionRow(grid->mapTo(background, QPoint(0, 0)), QSize(grid->width(), grid->rowHeight(0)));
-    const QRect commandBar = onBackground("Picture3");
-    EXPECT_FALSE(onBackground("Picture6").intersects(captionRow));
-    EXPECT_FALSE(onBackground("Picture6").intersects(commandBar));
+    const QRect commandBar = onBackground(LedgerControl::MainButtons);
+    EXPECT_FALSE(onBackground(LedgerControl::Filter).intersects(captionRow));
+    EXPECT_FALSE(onBackground(LedgerControl::Filter).intersects(commandBar));
 
     auto* handle = control<DragHandle>("filterPanelHandle");
     const struct {
@@ -121,11 +122,11 @@ TEST_F(LedgerLayoutTest, TheFilterPanelStaysInsideAndClearOfTheCommandBarAndTheC
     };
     for (const auto& place : places) {
         place.move();
-        for (const char* panel : {"Picture6", "filterPanelCloseButton", "filterPanelHandle"})
+        for (const char* panel : {LedgerControl::Filter, "filterPanelCloseButton", "filterPanelHandle"})
             expectInside(panel, place.where);
     }
     emit control<ClickableLabel>("filterPanelHighPicture")->clicked();
-    EXPECT_FALSE(onBackground("Picture6").intersects(captionRow));
+    EXPECT_FALSE(onBackground(LedgerControl::Filter).intersects(captionRow));
 }
 
 // Record numbers run up to 50 009: five digits and the cell's text margins and grid line fit the

@@ -4,6 +4,7 @@
 
 #include "ui/ledger/colour_label_widget.h"
 #include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/ledger_control_names.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -76,14 +77,14 @@ TEST_F(LedgerScreenTest, FilterPageButtonsPageTheHitList)
     screen->view().filterMode = true;
     screen->view().page = FirstPage();
     screen->showHitListPage();
-    control("Picture17")->show();
+    control(LedgerControl::HitPageButtons)->show();
     EXPECT_EQ(list()->textMatrix(1, 1), QStringLiteral("A2"));
 
     click(control("hitPageNextButton"));
     EXPECT_EQ(labelText("pageLabel"), QStringLiteral(" P 2"));
     EXPECT_EQ(list()->textMatrix(1, 0), QStringLiteral("26"));
     EXPECT_EQ(list()->textMatrix(17, 1), QString());
-    EXPECT_FALSE(control("Picture17")->isHidden()) << "paging the result keeps its buttons";
+    EXPECT_FALSE(control(LedgerControl::HitPageButtons)->isHidden()) << "paging the result keeps its buttons";
     click(control("hitPagePreviousButton"));
     EXPECT_EQ(labelText("pageLabel"), QStringLiteral(" P 1"));
     EXPECT_EQ(list()->textMatrix(23, 1), QStringLiteral("A24"));
@@ -208,8 +209,8 @@ TEST_F(LedgerScreenTest, NarrowAndWideColumns)
 TEST_F(LedgerScreenTest, PanelsMoveByDragAndByTheirPresets)
 {
     openLedger();
-    QWidget* frame = control("Picture20");
-    QWidget* filter = control("Picture6");
+    QWidget* frame = control(LedgerControl::EditFrame);
+    QWidget* filter = control(LedgerControl::Filter);
     const QSize area = control("backgroundPicture")->size();
     frame->show();
     filter->show();

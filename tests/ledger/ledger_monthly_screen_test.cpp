@@ -4,6 +4,7 @@
 #include "core/excel_import/monthly_import.h"
 #include "core/storage/paths.h"
 #include "ledger/ledger_screen_fixture.h"
+#include "ui/ledger/ledger_control_names.h"
 
 #include <QDir>
 #include <QPushButton>
@@ -57,7 +58,7 @@ protected:
 
 TEST_F(LedgerMonthlyScreenTest, TheMonthlyButtonOpensThePanelAndCloseHidesIt)
 {
-    QWidget* panel = control("Picture24");
+    QWidget* panel = control(LedgerControl::Monthly);
     EXPECT_FALSE(panel->isVisible());
     click("monthlyInOutButton");
     EXPECT_TRUE(panel->isVisible());
@@ -93,7 +94,7 @@ TEST_F(LedgerMonthlyScreenTest, FirstClicksAskOnceAndSuppressTheRecoveryUntilThe
         EXPECT_TRUE(state().suppressRecovery);
         EXPECT_TRUE(desktop.opened.isEmpty());
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
-        EXPECT_TRUE(control("Picture24")->isVisible());
+        EXPECT_TRUE(control(LedgerControl::Monthly)->isVisible());
 
         client.dialogs.clear();
         click(c.button); // no question this time
@@ -103,7 +104,7 @@ TEST_F(LedgerMonthlyScreenTest, FirstClicksAskOnceAndSuppressTheRecoveryUntilThe
             EXPECT_EQ(desktop.opened, QStringList{documents + u"Mb入出庫月報.xlsx"_s});
         else
             EXPECT_EQ(shown().value(0).text, DoneMessage);
-        EXPECT_FALSE(control("Picture24")->isVisible());
+        EXPECT_FALSE(control(LedgerControl::Monthly)->isVisible());
         desktop.opened.clear();
     }
     openLedger();
@@ -154,10 +155,10 @@ TEST_F(LedgerMonthlyScreenTest, ImportShowsCompletionThenNotesAndTheListAgain)
     EXPECT_TRUE(shown()[2].text.contains(u"ZZ-999"_s)) << shown()[2].text.toStdString();
     EXPECT_TRUE(shown()[2].text.contains(u"No 2　B-010"_s)) << shown()[2].text.toStdString();
 
-    auto* busy = control<QLabel>("Picture5");
+    auto* busy = control<QLabel>(LedgerControl::BusyCaption);
     EXPECT_FALSE(busy->isVisible());
     EXPECT_EQ(busy->text(), u"Excel出力中"_s);
-    EXPECT_FALSE(control("Picture24")->isVisible());
+    EXPECT_FALSE(control(LedgerControl::Monthly)->isVisible());
     EXPECT_EQ(labelText("pageLabel"), u" P 1"_s);
     EXPECT_EQ(labelText("countLabel"), u"総数 3"_s);
     EXPECT_EQ(list()->textMatrix(1, 1), u"A-001"_s);
@@ -176,7 +177,7 @@ TEST_F(LedgerMonthlyScreenTest, ImportWithoutWorkbookOrWithAFailedCommitShowsNoC
     missing.workbook = WorkbookStatus::failure(WorkbookError::FileNotFound, QString());
     EXPECT_EQ(shown()[1].text, MonthlyImportRefusal(missing, documents + u"Mb入出庫月報.xls"_s));
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
-    EXPECT_FALSE(control("Picture5")->isVisible());
+    EXPECT_FALSE(control(LedgerControl::BusyCaption)->isVisible());
 
     // A ledger that cannot be read back for the commit: the commit's message, no completion.
     placeFixture(u"Mb入出庫月報.xlsx"_s);

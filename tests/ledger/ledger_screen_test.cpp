@@ -4,6 +4,7 @@
 
 #include "ui/common/switch_label.h"
 #include "ui/ledger/colour_label_widget.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/menu/menu_screen.h"
 
 #include <QComboBox>
@@ -41,14 +42,14 @@ TEST_F(LedgerScreenTest, EmptyLedgerShowsCaptionsOnly)
     EXPECT_EQ(state().CurrentRecordNo, 0);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 
-    for (const char* hidden : {"Picture20", "Picture21", "Picture17", "Picture27", "Picture6", "Picture8", "Picture12",
-                               "Picture24", "Picture5", "Picture1", "statusBadge", "textEntryBox"})
+    for (const char* hidden : {LedgerControl::EditFrame, LedgerControl::StartOfUseChooser, LedgerControl::HitPageButtons, LedgerControl::FilterBar, LedgerControl::Filter, LedgerControl::SortStatus, LedgerControl::SortDelete,
+                               LedgerControl::Monthly, LedgerControl::BusyCaption, LedgerControl::Vocabulary, "statusBadge", "textEntryBox"})
         EXPECT_TRUE(control(hidden)->isHidden()) << hidden;
-    for (const char* shown : {"Picture7", "Picture3", "Picture4", "sortButton", "deleteButton", "exitButton"})
+    for (const char* shown : {LedgerControl::List, LedgerControl::MainButtons, LedgerControl::PageButtons, "sortButton", "deleteButton", "exitButton"})
         EXPECT_FALSE(control(shown)->isHidden()) << shown;
-    EXPECT_EQ(control("Picture7")->pos(), pixels(120, 680));
-    EXPECT_EQ(control("Picture20")->pos(), pixels(1200, 4200));
-    EXPECT_EQ(control("Picture6")->pos(), pixels(12000, 1640));
+    EXPECT_EQ(control(LedgerControl::List)->pos(), pixels(120, 680));
+    EXPECT_EQ(control(LedgerControl::EditFrame)->pos(), pixels(1200, 4200));
+    EXPECT_EQ(control(LedgerControl::Filter)->pos(), pixels(12000, 1640));
     EXPECT_EQ(grid->pos(), pixels(120, 600));
     EXPECT_EQ(grid->size(), QSize(twipsToPixels(18200), twipsToPixels(8240)));
 }
@@ -158,9 +159,9 @@ TEST_F(LedgerScreenTest, OptionsChangeTheScreen)
         EXPECT_EQ(!control("backupMark")->isHidden(), c.backupMark);
         EXPECT_EQ(control("registerButton")->x(), twipsToPixels(c.compact ? 120 : 1840));
         EXPECT_EQ(control("exitButton")->x(), twipsToPixels(c.compact ? 1840 : 12160));
-        EXPECT_EQ(control("Picture3")->geometry().left(), twipsToPixels(c.compact ? 4440 : 4800));
-        EXPECT_EQ(control("Picture3")->width(), twipsToPixels(c.compact ? 7095 : 13880));
-        EXPECT_EQ(control("Picture4")->width(), twipsToPixels(c.compact ? 4240 : 3600));
+        EXPECT_EQ(control(LedgerControl::MainButtons)->geometry().left(), twipsToPixels(c.compact ? 4440 : 4800));
+        EXPECT_EQ(control(LedgerControl::MainButtons)->width(), twipsToPixels(c.compact ? 7095 : 13880));
+        EXPECT_EQ(control(LedgerControl::PageButtons)->width(), twipsToPixels(c.compact ? 4240 : 3600));
     }
 }
 
@@ -186,14 +187,14 @@ TEST_F(LedgerScreenTest, ExplanationBoxes)
 TEST_F(LedgerScreenTest, ClearingTheScreenRunsTheStopAllCheck)
 {
     openLedger();
-    control("Picture17")->show();
-    control("Picture1")->show();
-    control("Picture4")->hide();
+    control(LedgerControl::HitPageButtons)->show();
+    control(LedgerControl::Vocabulary)->show();
+    control(LedgerControl::PageButtons)->hide();
     writeSettings({}, {{SharedLine::StopAll, On}});
     QTest::mouseClick(control("vocabularyTopPicture"), Qt::LeftButton);
-    EXPECT_TRUE(control("Picture17")->isHidden());
-    EXPECT_TRUE(control("Picture1")->isHidden());
-    EXPECT_FALSE(control("Picture4")->isHidden());
+    EXPECT_TRUE(control(LedgerControl::HitPageButtons)->isHidden());
+    EXPECT_TRUE(control(LedgerControl::Vocabulary)->isHidden());
+    EXPECT_FALSE(control(LedgerControl::PageButtons)->isHidden());
     EXPECT_EQ(control<ColourLabel>("modeCaption")->colourValue(), LedgerColour::ModeCaption);
     EXPECT_EQ(client.endRequests, 1);
     ASSERT_EQ(client.dialogs.shown().size(), 1);

@@ -2,6 +2,7 @@
 #include "ledger_items_helper.h"
 #include "ledger_screen_fixture.h"
 
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/sort_delete_panel.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ protected:
         openLedger();
     }
     void click(const char* name) { control<QPushButton>(name)->click(); }
-    SortDeletePanel* panel() { return control<SortDeletePanel>("Picture12"); }
+    SortDeletePanel* panel() { return control<SortDeletePanel>(LedgerControl::SortDelete); }
     FlexGrid* sortList() { return control<FlexGrid>("MSFlexGrid3"); }
     QString panelLabel(const char* name) { return control<QLabel>(name)->text(); }
     QStringList listColumn(int col)
@@ -62,7 +63,7 @@ TEST_F(SortDeleteScreenTest, SortShowsTheSortedCopyAndRegisteringMakesItTheLedge
     EXPECT_EQ(panelLabel("sortDeleteCountLabel"), u"総数 5"_s); // the ledger's count, not the copy's
     EXPECT_EQ(panelLabel("sortDeleteResultLabel"), u"Sort完了"_s);
     EXPECT_EQ(panel()->indicatorColour(), SortDeleteColour::Sorted);
-    EXPECT_TRUE(control("Picture8")->isHidden());
+    EXPECT_TRUE(control(LedgerControl::SortStatus)->isHidden());
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), before);
 
     client.dialogs.queueAnswer(Dialogs::Answer::No);

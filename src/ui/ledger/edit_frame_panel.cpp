@@ -7,6 +7,7 @@
 #include "ui/common/widget_geometry.h"
 #include "ui/ledger/colour_label_widget.h"
 #include "ui/ledger/drag_handle_widget.h"
+#include "ui/ledger/ledger_control_names.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -45,7 +46,7 @@ EditFramePanel::EditFramePanel(QWidget* parent) : QFrame(parent)
     m_modeCaption = placed(new ColourLabel(QString(), this), QStringLiteral("modeCaption"), 4900, 60, 1200, 360);
     m_recordNo = placed(new QLabel(this), QStringLiteral("recordNoLabel"), 6200, 80, 1600, 320);
 
-    m_chooser = placed(new QFrame(this), QStringLiteral("Picture21"), 8000, 20, 3600, 440);
+    m_chooser = placed(new QFrame(this), QString::fromLatin1(LedgerControl::StartOfUseChooser), 8000, 20, 3600, 440);
     placed(new QLabel(QStringLiteral("使用開始年月"), m_chooser), QStringLiteral("startOfUseCaption"), 0, 60, 1400, 320);
     m_startOfUseList = placed(new QComboBox(m_chooser), QStringLiteral("Combo1"), 1400, 20, 2000, 400);
 

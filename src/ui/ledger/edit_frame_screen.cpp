@@ -39,7 +39,7 @@ const char16_t* const VocabularyCaptions[] = {u"品　名", u"仕　様", u"メ�
 EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
     : QObject(&screen), m_screen(screen), m_state(state), m_session(state, screen.view())
 {
-    m_vocabulary = screen.findChild<VocabularyPanel*>(QStringLiteral("Picture1"));
+    m_vocabulary = screen.vocabularyPanel();
     EditFramePanel* frame = screen.editFrame();
     MainButtonsPanel* main = screen.mainButtons();
     connect(main->newButton(), &QPushButton::clicked, this, &EditFrameController::newItem);
@@ -153,9 +153,9 @@ void EditFrameController::openFrame()
     LedgerViewState& view = m_screen.view();
     view.filterMode = false;
     m_screen.editFrame()->moveTo(PanelPreset::EditFrameHigh);
-    for (const char* name : {"Picture17", "Picture8", "Picture6"})
-        if (auto* widget = m_screen.findChild<QWidget*>(QString::fromLatin1(name)))
-            widget->hide();
+    for (QWidget* widget : {static_cast<QWidget*>(m_screen.hitPageButtons()), static_cast<QWidget*>(m_screen.sortStatus()),
+                            static_cast<QWidget*>(m_screen.filterPanel())})
+        widget->hide();
     m_screen.listPanel()->filterBar()->hideButtons();
     m_screen.listPanel()->filterBar()->hide();
     m_screen.listPanel()->statusBadge()->hide();

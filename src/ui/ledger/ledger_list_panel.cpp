@@ -7,6 +7,7 @@
 #include "ui/common/widget_geometry.h"
 #include "ui/ledger/colour_label_widget.h"
 #include "ui/ledger/filter_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -72,7 +73,7 @@ LedgerListPanel::LedgerListPanel(QWidget* parent) : QFrame(parent)
     m_explain = placed(new QPushButton(QStringLiteral("説明"), this), QStringLiteral("calculationExplainButton"), 17280, 100, 1000, 400);
 
     m_grid = placed(new FlexGrid(this), QStringLiteral("f1Grid1"), 120, 600, 18200, 8240);
-    m_filterBar = placed(new FilterBarPanel(this), QStringLiteral("Picture27"), 120, 8900, FilterBarPanel::WidthTwips,
+    m_filterBar = placed(new FilterBarPanel(this), QString::fromLatin1(LedgerControl::FilterBar), 120, 8900, FilterBarPanel::WidthTwips,
                          FilterBarPanel::HeightTwips);
 
     // In the free space right of the filter bar, under the list.

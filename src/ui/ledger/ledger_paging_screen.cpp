@@ -23,6 +23,20 @@ void LedgerScreen::showFullListPage()
     m_list->drawPage(ReadFullListPage(m_state, m_view, m_read));
 }
 
+void LedgerScreen::showFirstFullPage()
+{
+    {
+        LedgerCloser closer(m_state);
+        OpenLedger(m_state);
+    }
+    m_view.page = FirstPage();
+    m_list->clearGrid();
+    resetListGrid();
+    showFullListPage();
+    setCountLabel(m_state.RecordCount);
+    setPageLabel(1);
+}
+
 void LedgerScreen::showHitListPage()
 {
     {

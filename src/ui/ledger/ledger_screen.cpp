@@ -20,10 +20,14 @@
 #include "ui/ledger/colour_label_widget.h"
 #include "ui/ledger/edit_frame_panel.h"
 #include "ui/ledger/edit_frame_screen.h"
+#include "ui/ledger/filter_controller.h"
 #include "ui/ledger/filter_panel.h"
 #include "ui/ledger/ledger_buttons_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/ledger_list_panel.h"
+#include "ui/ledger/monthly_import_controller.h"
 #include "ui/ledger/monthly_import_panel.h"
+#include "ui/ledger/sort_delete_controller.h"
 #include "ui/ledger/sort_delete_panel.h"
 #include "ui/ledger/vocabulary_panel.h"
 
@@ -68,26 +72,26 @@ void LedgerScreen::buildRegions()
                           WidthTwips - 2 * BackgroundLeft, HeightTwips - 2 * BackgroundTop);
     QWidget* area = m_background;
 
-    m_list = placed(new LedgerListPanel(area), QStringLiteral("Picture7"), 120, ListTop, LedgerListPanel::WidthTwips,
+    m_list = placed(new LedgerListPanel(area), QString::fromLatin1(LedgerControl::List), 120, ListTop, LedgerListPanel::WidthTwips,
                     LedgerListPanel::HeightTwips);
     m_pageButtons = placed(new PageButtonsPanel(QStringLiteral("次 項"), QStringLiteral("前 項"), QStringLiteral("page"), area),
-                           QStringLiteral("Picture4"), 120, 80, PageButtonsPanel::WidthTwips, PageButtonsPanel::HeightTwips);
+                           QString::fromLatin1(LedgerControl::PageButtons), 120, 80, PageButtonsPanel::WidthTwips, PageButtonsPanel::HeightTwips);
     m_hitPageButtons = placed(new PageButtonsPanel(QStringLiteral("次　項"), QStringLiteral("前項"), QStringLiteral("hitPage"), area),
-                              QStringLiteral("Picture17"), 120, 80, PageButtonsPanel::WidthTwips, PageButtonsPanel::HeightTwips);
-    m_mainButtons = placed(new MainButtonsPanel(area), QStringLiteral("Picture3"), 4800, 80, MainButtonsPanel::WidthTwips,
+                              QString::fromLatin1(LedgerControl::HitPageButtons), 120, 80, PageButtonsPanel::WidthTwips, PageButtonsPanel::HeightTwips);
+    m_mainButtons = placed(new MainButtonsPanel(area), QString::fromLatin1(LedgerControl::MainButtons), 4800, 80, MainButtonsPanel::WidthTwips,
                            MainButtonsPanel::HeightTwips);
-    m_sortStatus = placed(new QPushButton(QStringLiteral("準備中"), area), QStringLiteral("Picture8"), 9000, 80, 1400, 480);
-    m_monthly = placed(new MonthlyImportPanel(area), QStringLiteral("Picture24"), 8760, 720, MonthlyImportPanel::WidthTwips,
+    m_sortStatus = placed(new QPushButton(QStringLiteral("準備中"), area), QString::fromLatin1(LedgerControl::SortStatus), 9000, 80, 1400, 480);
+    m_monthly = placed(new MonthlyImportPanel(area), QString::fromLatin1(LedgerControl::Monthly), 8760, 720, MonthlyImportPanel::WidthTwips,
                        MonthlyImportPanel::HeightTwips);
-    m_sortDelete = placed(new SortDeletePanel(area), QStringLiteral("Picture12"), 2400, 1320, SortDeletePanel::WidthTwips,
+    m_sortDelete = placed(new SortDeletePanel(area), QString::fromLatin1(LedgerControl::SortDelete), 2400, 1320, SortDeletePanel::WidthTwips,
                           SortDeletePanel::HeightTwips);
-    m_editFrame = placed(new EditFramePanel(area), QStringLiteral("Picture20"), PanelPreset::EditFrameOpening.left,
+    m_editFrame = placed(new EditFramePanel(area), QString::fromLatin1(LedgerControl::EditFrame), PanelPreset::EditFrameOpening.left,
                          PanelPreset::EditFrameOpening.top, EditFramePanel::WidthTwips, EditFramePanel::HeightTwips);
-    m_vocabulary = placed(new VocabularyPanel(area), QStringLiteral("Picture1"), 13000, 1320, VocabularyPanel::WidthTwips,
+    m_vocabulary = placed(new VocabularyPanel(area), QString::fromLatin1(LedgerControl::Vocabulary), 13000, 1320, VocabularyPanel::WidthTwips,
                           VocabularyPanel::HeightTwips);
-    m_filter = placed(new FilterPanel(area), QStringLiteral("Picture6"), FilterPanelOpening.left, FilterPanelOpening.top,
+    m_filter = placed(new FilterPanel(area), QString::fromLatin1(LedgerControl::Filter), FilterPanelOpening.left, FilterPanelOpening.top,
                       FilterPanel::WidthTwips, FilterPanel::HeightTwips);
-    m_excelBusy = placed(new QLabel(QStringLiteral(" Excel出力中　"), area), QStringLiteral("Picture5"), 6600, 4080, 3000, 600);
+    m_excelBusy = placed(new QLabel(QStringLiteral(" Excel出力中　"), area), QString::fromLatin1(LedgerControl::BusyCaption), 6600, 4080, 3000, 600);
     m_excelBusy->setFrameShape(QFrame::Box);
     m_excelBusy->setAlignment(Qt::AlignCenter);
     m_excelBusy->setAutoFillBackground(true);
@@ -97,7 +101,7 @@ void LedgerScreen::buildRegions()
     m_jumpBox->setPlaceholderText(QStringLiteral("No検索"));
     m_jumpBox->setToolTip(QStringLiteral("在庫品Noを入力（バーコード読取）して Enter で品目を開きます（Ctrl+F / F2）"));
 
-    for (QWidget* hidden : {static_cast<QWidget*>(m_hitPageButtons), m_sortStatus, static_cast<QWidget*>(m_monthly),
+    for (QWidget* hidden : {static_cast<QWidget*>(m_hitPageButtons), static_cast<QWidget*>(m_sortStatus), static_cast<QWidget*>(m_monthly),
                             static_cast<QWidget*>(m_sortDelete), static_cast<QWidget*>(m_editFrame),
                             static_cast<QWidget*>(m_vocabulary), static_cast<QWidget*>(m_filter),
                             static_cast<QWidget*>(m_excelBusy), static_cast<QWidget*>(m_list->filterBar())})
@@ -122,14 +126,15 @@ void LedgerScreen::connectControls()
             [this] { m_state.dialogs.inform(LedgerText::ExplanationTitle, EditFrameExplanation()); });
     connect(m_list->backupCaption(), &ClickableLabel::clicked, this,
             [this] { m_state.dialogs.inform(LedgerText::ExplanationTitle, BackupMarkExplanation()); });
-    connectFilter();
-    connectSortDelete();
+    m_filterControl = new FilterController(*this, m_state, *m_filter);
+    m_sortDeleteControl = new SortDeleteController(*this, m_state, *m_sortDelete, *m_sortStatus);
     connect(m_mainButtons->ledgerExcelButton(), &QPushButton::clicked, this, &LedgerScreen::exportLedgerWorkbook);
     connect(m_list->labelButton(), &QPushButton::clicked, this, &LedgerScreen::openLabelPanel);
-    connectMonthly();
+    m_monthlyControl = new MonthlyImportController(*this, m_state, *m_monthly, *m_excelBusy);
     connectKeyboard();
-    // "訂 正", "新 規", "絞　込", "Sort", "削　除", "在庫品Excel" and "再計算"
-    // are connected by the edit-table, filter, sort/delete and output work.
+    // "訂 正", "新 規" and "再計算" are connected by the edit frame's controller, "絞　込" by the
+    // filter's, "Sort" and "削　除" by the sort/delete controller, "月毎入出庫処理" by the monthly
+    // import's.
 }
 
 // The opening sequence, in its order.
@@ -192,7 +197,7 @@ void LedgerScreen::open()
     m_state.CurrentRecordNo = m_state.RecordCount;
     setCountLabel(m_state.RecordCount);
 
-    for (QWidget* hidden : {static_cast<QWidget*>(m_editFrame), m_sortStatus, static_cast<QWidget*>(m_filter),
+    for (QWidget* hidden : {static_cast<QWidget*>(m_editFrame), static_cast<QWidget*>(m_sortStatus), static_cast<QWidget*>(m_filter),
                             static_cast<QWidget*>(m_hitPageButtons), m_editFrame->startOfUseChooser(),
                             static_cast<QWidget*>(m_list->statusBadge())})
         hidden->hide();
@@ -330,9 +335,9 @@ void LedgerScreen::closeTopPanel()
     } else if (!m_editFrame->isHidden()) {
         m_editFrame->frameButton("editFrameCloseButton")->click();
     } else if (!m_sortDelete->isHidden()) {
-        closeSortDelete();
+        m_sortDeleteControl->close();
     } else if (!m_filter->isHidden() || m_view.filterMode) {
-        leaveFilter();
+        m_filterControl->leave();
     } else if (!m_monthly->isHidden()) {
         m_monthly->hide();
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The ledger screen (Form11, "在庫台帳登録"): the paged item list, the item edit frame and the
 // panels of the filter, the sort/delete functions and the monthly in/out import. It builds its
-// regions, runs the opening sequence and pages the list; the core computes every page.
-#include "core/ledger/filter_conditions.h"
+// regions, runs the opening sequence and pages the list; the core computes every page. The edit
+// frame, the filter, sort/delete and the monthly import each have their controller.
 #include "core/ledger/ledger_view_state.h"
 #include "core/ledger/list_page.h"
 #include "core/storage/io_result.h"
@@ -11,16 +11,19 @@
 
 struct AppState;
 class EditFrameController;
+class FilterController;
 class EditFramePanel;
 class FilterPanel;
 class LedgerListPanel;
 class MainButtonsPanel;
+class MonthlyImportController;
 class MonthlyImportPanel;
 class PageButtonsPanel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class ScreenHost;
+class SortDeleteController;
 class SortDeletePanel;
 class VocabularyPanel;
 
@@ -40,8 +43,16 @@ public:
     EditFramePanel* editFrame() const { return m_editFrame; }
     FilterPanel* filterPanel() const { return m_filter; }
     SortDeletePanel* sortDeletePanel() const { return m_sortDelete; }
+    MonthlyImportPanel* monthlyPanel() const { return m_monthly; }
+    PageButtonsPanel* pageButtons() const { return m_pageButtons; }
+    PageButtonsPanel* hitPageButtons() const { return m_hitPageButtons; }
+    QPushButton* sortStatus() const { return m_sortStatus; }
+    VocabularyPanel* vocabularyPanel() const { return m_vocabulary; }
     MainButtonsPanel* mainButtons() const { return m_mainButtons; }
     EditFrameController* editing() const { return m_editing; }
+    FilterController* filter() const { return m_filterControl; }
+    SortDeleteController* sortDelete() const { return m_sortDeleteControl; }
+    MonthlyImportController* monthlyImport() const { return m_monthlyControl; }
     QLineEdit* jumpBox() const { return m_jumpBox; }
     ScreenHost& host() const { return m_host; }
 
@@ -55,6 +66,8 @@ public:
     // The page of the whole ledger or of the HitList that starts after view().page.DisplayCursor.
     void showFullListPage();
     void showHitListPage();
+    // The ledger read again and shown from its first page, with its count.
+    void showFirstFullPage();
     void setPageLabel(int pageNumber);
     void setCountLabel(int count);
 
@@ -95,27 +108,6 @@ private:
     void listCellClicked(int row, int col);
     void explainCalculation();
 
-    // The filter (ledger_filter_screen.cpp).
-    void connectFilter();
-    void openFilter();
-    void filterListCellClicked(int row, int col);
-    void storeFilterWord(const QString& text);
-    bool normaliseFilter(const QString& incompleteMessage);
-    void startFilter();
-    void refilter();
-    void showFirstHitPage();
-    void giveUpFilterResult(const QString& emptyMessage);
-    void leaveFilter();
-    void showFirstFullPage();
-    // Sort and deletion (ledger_sort_delete_screen.cpp).
-    void connectSortDelete();
-    void openSortDeletePanel(bool sortMode);
-    void openSort();
-    void openDeletion();
-    void runSort();
-    void removeSortDeleteRow();
-    void registerSortDelete();
-    void closeSortDelete();
 public:
     // The ledger workbook (ledger_excel_screen.cpp): "在庫品Excel" asks and writes the whole
     // ledger; the filter bar's "Excel出力" writes the items of the HitList without asking. Both
@@ -126,12 +118,6 @@ public:
     void exportItemSpecWorkbook();
 private:
     void writeLedgerWorkbook(const QList<int>* records);
-    // The monthly in/out import (ledger_monthly_screen.cpp).
-    void connectMonthly();
-    void openMonthlyPanel();
-    bool confirmMonthlyClick(bool& asked, const QString& question);
-    void editDailyWorkbook();
-    void importDailyWorkbook();
 
     ScreenHost& m_host;
     AppState& m_state;
@@ -147,13 +133,12 @@ private:
     VocabularyPanel* m_vocabulary = nullptr;
     FilterPanel* m_filter = nullptr;
     SortDeletePanel* m_sortDelete = nullptr;
-    QWidget* m_sortStatus = nullptr;
+    QPushButton* m_sortStatus = nullptr;
     MonthlyImportPanel* m_monthly = nullptr;
     QLabel* m_excelBusy = nullptr;
     QLineEdit* m_jumpBox = nullptr;
-    FilterConditions m_filterConditions;
     EditFrameController* m_editing = nullptr;
-    // "入出庫記載" and "入出庫転記" ask at their first click after the screen opened.
-    bool m_monthlyEditAsked = false;
-    bool m_monthlyImportAsked = false;
+    FilterController* m_filterControl = nullptr;
+    SortDeleteController* m_sortDeleteControl = nullptr;
+    MonthlyImportController* m_monthlyControl = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "ui/common/colours.h"
 #include "ui/common/flex_grid.h"
 #include "ui/common/widget_geometry.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/raised_panel.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@
 SortDeletePanel::SortDeletePanel(QWidget* parent) : QFrame(parent)
 {
     raisedPanel(this);
-    auto* header = placed(new QFrame(this), QStringLiteral("Picture10"), 120, 120, WidthTwips - 240, 600);
+    auto* header = placed(new QFrame(this), QString::fromLatin1(LedgerControl::SortDeleteHeader), 120, 120, WidthTwips - 240, 600);
     m_title = placed(new QLabel(header), QStringLiteral("sortDeleteTitle"), 120, 140, 2600, 320);
     m_indicator = placed(new QLabel(header), QStringLiteral("sortDeleteIndicator"), 2840, 140, 320, 320);
     m_indicator->setAutoFillBackground(true);

@@ -6,6 +6,7 @@
 #include "ui/common/twips.h"
 #include "ui/common/widget_geometry.h"
 #include "ui/ledger/edit_frame_panel.h"
+#include "ui/ledger/ledger_control_names.h"
 #include "ui/ledger/raised_panel.h"
 
 #include <QLabel>
@@ -69,7 +70,7 @@ void VocabularyPanel::placeBeside(const EditFramePanel& frame)
             buttonRow = buttonRow.united(inArea);
         }
     QRect commandBar;
-    for (const char* name : {"Picture3", "Picture4"})
+    for (const char* name : {LedgerControl::MainButtons, LedgerControl::PageButtons})
         if (const auto* bar = area->findChild<QWidget*>(QString::fromLatin1(name)); bar && !bar->isHidden())
             commandBar = commandBar.united(bar->geometry());
     if (!commandBar.isNull())

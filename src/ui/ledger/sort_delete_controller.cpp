@@ -1,5 +1,5 @@
-// "Sort" and "削　除" of the ledger screen with their panel: the sorted copy, the deletion list,
-// "行削除", "閉じる" and "登　録", which makes the result the ledger through the safe commit.
+#include "ui/ledger/sort_delete_controller.h"
+
 #include "core/ledger/ledger_commit.h"
 #include "core/ledger/ledger_sort.h"
 #include "core/ledger/ledger_texts.h"
@@ -28,74 +28,75 @@ const QString ErrorTitle = QStringLiteral("異常確認");
 // A commit of fewer records finishes before a progress dialog would be worth showing.
 constexpr int ProgressDialogRecords = 5000;
 
-// The status button (Picture8) shows the step that runs.
-void showStatus(QWidget* status, const QString& caption)
-{
-    if (auto* button = qobject_cast<QPushButton*>(status))
-        button->setText(caption);
-    status->show();
-}
-
 } // namespace
 
-void LedgerScreen::connectSortDelete()
+SortDeleteController::SortDeleteController(LedgerScreen& screen, AppState& state, SortDeletePanel& panel,
+                                           QPushButton& status)
+    : QObject(&screen), m_screen(screen), m_state(state), m_panel(panel), m_status(status)
 {
-    connect(m_mainButtons->sortButton(), &QPushButton::clicked, this, &LedgerScreen::openSort);
-    connect(m_mainButtons->deleteButton(), &QPushButton::clicked, this, &LedgerScreen::openDeletion);
-    connect(m_sortDelete->sortStartButton(), &QPushButton::clicked, this, &LedgerScreen::runSort);
-    connect(m_sortDelete->deleteRowButton(), &QPushButton::clicked, this, &LedgerScreen::removeSortDeleteRow);
-    connect(m_sortDelete->registerButton(), &QPushButton::clicked, this, &LedgerScreen::registerSortDelete);
-    connect(m_sortDelete->closeButton(), &QPushButton::clicked, this, &LedgerScreen::closeSortDelete);
+    connect(screen.mainButtons()->sortButton(), &QPushButton::clicked, this, &SortDeleteController::openSort);
+    connect(screen.mainButtons()->deleteButton(), &QPushButton::clicked, this, &SortDeleteController::openDeletion);
+    connect(panel.sortStartButton(), &QPushButton::clicked, this, &SortDeleteController::runSort);
+    connect(panel.deleteRowButton(), &QPushButton::clicked, this, &SortDeleteController::removeRow);
+    connect(panel.registerButton(), &QPushButton::clicked, this, &SortDeleteController::registerResult);
+    connect(panel.closeButton(), &QPushButton::clicked, this, &SortDeleteController::close);
 }
 
-void LedgerScreen::openSortDeletePanel(bool sortMode)
+// The status button (Picture8) shows the step that runs.
+void SortDeleteController::showStatus(const QString& caption)
 {
-    clearTransientPanels();
-    m_editFrame->hide();
-    m_filter->hide();
+    m_status.setText(caption);
+    m_status.show();
+}
+
+void SortDeleteController::openPanel(bool sortMode)
+{
+    m_screen.clearTransientPanels();
+    m_screen.editFrame()->hide();
+    m_screen.filterPanel()->hide();
     BusyCursor busy;
-    m_sortDelete->enterMode(sortMode);
-    SortDeleteSession& session = m_sortDelete->session;
+    m_panel.enterMode(sortMode);
+    SortDeleteSession& session = m_panel.session;
     IoResult read;
     session.table = ReadItemSummary(m_state, &read, &session.workingCount);
-    m_sortDelete->countLabel()->setText(CountLabelText(session.workingCount));
-    m_sortDelete->showSummary(session.table);
-    m_sortDelete->show();
-    m_sortDelete->raise();
+    m_panel.countLabel()->setText(CountLabelText(session.workingCount));
+    m_panel.showSummary(session.table);
+    m_panel.show();
+    m_panel.raise();
     if (!read)
         m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(read));
 }
 
-void LedgerScreen::openSort()
+void SortDeleteController::openSort()
 {
-    if (!m_editing->settleUnsavedEntries())
+    if (!m_screen.editing()->settleUnsavedEntries())
         return;
     m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("　品名・在庫品Noの順でソートします。　　登録で反映　"));
-    openSortDeletePanel(true);
+    openPanel(true);
 }
 
-void LedgerScreen::openDeletion()
+void SortDeleteController::openDeletion()
 {
-    if (!m_editing->settleUnsavedEntries())
+    if (!m_screen.editing()->settleUnsavedEntries())
         return;
     m_state.dialogs.inform(LedgerText::ExplanationTitle,
                            QStringLiteral("　在庫品一覧表を表示し　対象品クリック⇒削除で実行されます。") + u'\r'
                                + QStringLiteral("　登録で反映　"));
-    openSortDeletePanel(false);
+    openPanel(false);
 }
 
-void LedgerScreen::runSort()
+void SortDeleteController::runSort()
 {
-    SortDeleteSession& session = m_sortDelete->session;
-    showStatus(m_sortStatus, QStringLiteral("Sort中"));
+    SortDeleteSession& session = m_panel.session;
+    showStatus(QStringLiteral("Sort中"));
     SortPreview preview;
     {
         BusyCursor busy;
         preview = PreviewSortedLedger(m_state);
     }
-    m_sortDelete->countLabel()->setText(CountLabelText(preview.ledgerCount));
+    m_panel.countLabel()->setText(CountLabelText(preview.ledgerCount));
     if (!preview.io.ok) {
-        m_sortStatus->hide();
+        m_status.hide();
         m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(preview.io));
         return;
     }
@@ -105,43 +106,43 @@ void LedgerScreen::runSort()
         session.removed.clear();
         session.workingCount = int(preview.rows.size());
         session.table = std::move(preview.rows);
-        m_sortDelete->showSummary(session.table);
-        m_sortDelete->list()->setCurrentCell(1, 1);
-        m_sortDelete->setIndicatorColour(SortDeleteColour::Sorted);
-        m_sortDelete->resultLabel()->setText(QStringLiteral("Sort完了"));
+        m_panel.showSummary(session.table);
+        m_panel.list()->setCurrentCell(1, 1);
+        m_panel.setIndicatorColour(SortDeleteColour::Sorted);
+        m_panel.resultLabel()->setText(QStringLiteral("Sort完了"));
         // Rows of the sorted order can be removed once it is shown.
-        m_sortDelete->deleteRowButton()->show();
+        m_panel.deleteRowButton()->show();
     }
-    m_sortStatus->hide();
+    m_status.hide();
 }
 
-void LedgerScreen::removeSortDeleteRow()
+void SortDeleteController::removeRow()
 {
-    SortDeleteSession& session = m_sortDelete->session;
-    const int row = m_sortDelete->list()->currentRow();
-    showStatus(m_sortStatus, session.sortMode ? QStringLiteral("行削除中") : QStringLiteral("削除中"));
+    SortDeleteSession& session = m_panel.session;
+    const int row = m_panel.list()->currentRow();
+    showStatus(session.sortMode ? QStringLiteral("行削除中") : QStringLiteral("削除中"));
     BusyCursor busy;
     // Only a row that still holds an item can be removed; a blank row would otherwise lower the
     // count and drop the last item kept.
     const std::optional<ItemSummaryRow> removed = RemoveSummaryRow(session.table, row);
     if (!removed) {
-        m_sortStatus->hide();
+        m_status.hide();
         return;
     }
     if (!session.sortMode)
-        m_sortDelete->setIndicatorColour(SortDeleteColour::Working);
+        m_panel.setIndicatorColour(SortDeleteColour::Working);
     session.removed.append(removed->listed());
     --session.workingCount;
-    m_sortDelete->countLabel()->setText(CountLabelText(session.workingCount));
-    m_sortDelete->showSummary(session.table);
-    m_sortDelete->list()->setCurrentCell(std::min(row, int(session.table.size())), 1);
-    m_sortStatus->hide();
-    m_sortDelete->resultLabel()->setText(QStringLiteral("削除完了"));
+    m_panel.countLabel()->setText(CountLabelText(session.workingCount));
+    m_panel.showSummary(session.table);
+    m_panel.list()->setCurrentCell(std::min(row, int(session.table.size())), 1);
+    m_status.hide();
+    m_panel.resultLabel()->setText(QStringLiteral("削除完了"));
 }
 
-void LedgerScreen::registerSortDelete()
+void SortDeleteController::registerResult()
 {
-    SortDeleteSession& session = m_sortDelete->session;
+    SortDeleteSession& session = m_panel.session;
     if (session.sortMode && !session.sorted) {
         m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("　Sort開始で並べ替えてから登録してください。"));
         return;
@@ -162,7 +163,7 @@ void LedgerScreen::registerSortDelete()
     CommitResult result;
     {
         BusyCursor busy;
-        CommitProgressDialog progress(this, QStringLiteral("在庫品台帳を登録しています。"),
+        CommitProgressDialog progress(&m_screen, QStringLiteral("在庫品台帳を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
         result = session.sortMode ? CommitSort(m_state, session.removed, progress.reporter())
                                   : CommitDeletion(m_state, session.removed, progress.reporter());
@@ -170,23 +171,23 @@ void LedgerScreen::registerSortDelete()
     if (!result.ok()) {
         m_state.dialogs.inform(ErrorTitle, CommitFailureMessage(result.io));
         if (result.io.errorCode == EBADMSG) {
-            closeSortDelete();
-            offerLedgerRepair();
+            close();
+            m_screen.offerLedgerRepair();
         }
         return;
     }
-    m_sortDelete->hide();
-    m_sortDelete->session = SortDeleteSession{};
+    m_panel.hide();
+    m_panel.session = SortDeleteSession{};
     m_state.CurrentRecordNo = m_state.RecordCount;
-    showFirstFullPage();
-    m_list->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_screen.showFirstFullPage();
+    m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
 }
 
-void LedgerScreen::closeSortDelete()
+void SortDeleteController::close()
 {
-    const bool sortMode = m_sortDelete->session.sortMode;
-    m_sortDelete->hide();
-    m_sortDelete->session = SortDeleteSession{};
+    const bool sortMode = m_panel.session.sortMode;
+    m_panel.hide();
+    m_panel.session = SortDeleteSession{};
     if (sortMode)
-        showFirstFullPage();
+        m_screen.showFirstFullPage();
 }

@@ -1,8 +1,5 @@
-// The monthly in/out import of the ledger screen: "月毎入出庫処理" opens the monthly panel;
-// "入出庫記載" hands the daily in/out workbook to the user's spreadsheet program (made from the
-// blank form when the data folder has none yet); "入出庫転記" imports its monthly totals into the
-// ledger and shows the list again from its first page. The first click of each asks once per
-// opening of the screen.
+#include "ui/ledger/monthly_import_controller.h"
+
 #include "core/excel_import/daily_inout_workbook.h"
 #include "core/excel_import/import_workbook_path.h"
 #include "core/excel_import/monthly_import.h"
@@ -41,24 +38,26 @@ constexpr int ProgressDialogRecords = 5000;
 
 } // namespace
 
-void LedgerScreen::connectMonthly()
+MonthlyImportController::MonthlyImportController(LedgerScreen& screen, AppState& state, MonthlyImportPanel& panel,
+                                                 QLabel& busy)
+    : QObject(&screen), m_screen(screen), m_state(state), m_panel(panel), m_busy(busy)
 {
-    connect(m_mainButtons->monthlyButton(), &QPushButton::clicked, this, &LedgerScreen::openMonthlyPanel);
-    connect(m_monthly->editButton(), &QPushButton::clicked, this, &LedgerScreen::editDailyWorkbook);
-    connect(m_monthly->importButton(), &QPushButton::clicked, this, &LedgerScreen::importDailyWorkbook);
+    connect(screen.mainButtons()->monthlyButton(), &QPushButton::clicked, this, &MonthlyImportController::openPanel);
+    connect(panel.editButton(), &QPushButton::clicked, this, &MonthlyImportController::editDailyWorkbook);
+    connect(panel.importButton(), &QPushButton::clicked, this, &MonthlyImportController::importDailyWorkbook);
 }
 
-void LedgerScreen::openMonthlyPanel()
+void MonthlyImportController::openPanel()
 {
-    m_editing->closePad();
-    m_monthly->move(twipsRect(MonthlyPanelLeft, MonthlyPanelTop, 0, 0).topLeft());
-    m_monthly->show();
-    m_monthly->raise();
+    m_screen.editing()->closePad();
+    m_panel.move(twipsRect(MonthlyPanelLeft, MonthlyPanelTop, 0, 0).topLeft());
+    m_panel.show();
+    m_panel.raise();
 }
 
 // The first click of a monthly button after the screen opened asks; any answer also keeps the
 // data folder recovery from starting while the user works with the daily workbook.
-bool LedgerScreen::confirmMonthlyClick(bool& asked, const QString& question)
+bool MonthlyImportController::confirmClick(bool& asked, const QString& question)
 {
     if (asked)
         return true;
@@ -67,18 +66,19 @@ bool LedgerScreen::confirmMonthlyClick(bool& asked, const QString& question)
     return m_state.dialogs.ask(LedgerText::ExplanationTitle, question) == Dialogs::Answer::Yes;
 }
 
-void LedgerScreen::editDailyWorkbook()
+// The daily workbook is made from the blank form when the data folder has none yet.
+void MonthlyImportController::editDailyWorkbook()
 {
-    if (!confirmMonthlyClick(m_monthlyEditAsked, MonthlyEditQuestion()))
+    if (!confirmClick(m_editAsked, MonthlyEditQuestion()))
         return;
-    m_monthly->hide();
+    m_panel.hide();
     DailyWorkbookForEditing workbook;
     WorkbookStatus opened;
     {
         BusyCursor busy;
         workbook = PrepareDailyInOutWorkbook(m_state);
         if (workbook.problem.isEmpty())
-            opened = OpenForEditing(workbook.path, m_host.desktop());
+            opened = OpenForEditing(workbook.path, m_screen.host().desktop());
     }
     if (!workbook.problem.isEmpty())
         m_state.dialogs.inform(ErrorTitle, workbook.problem);
@@ -87,27 +87,28 @@ void LedgerScreen::editDailyWorkbook()
                                                + QStringLiteral("　") + workbook.path);
 }
 
-void LedgerScreen::importDailyWorkbook()
+// After the import the list shows the ledger again from its first page.
+void MonthlyImportController::importDailyWorkbook()
 {
-    if (!confirmMonthlyClick(m_monthlyImportAsked, MonthlyImportQuestion()))
+    if (!confirmClick(m_importAsked, MonthlyImportQuestion()))
         return;
-    m_monthly->hide();
+    m_panel.hide();
     const QString path = DailyInOutWorkbookPath(m_state);
     MonthlyImportResult result;
     {
         BusyCursor busy;
-        m_excelBusy->setText(BusyCaption);
-        m_excelBusy->resize(twipsToPixels(BusyPanelWidth), m_excelBusy->height());
-        m_excelBusy->show();
-        m_excelBusy->raise();
+        m_busy.setText(BusyCaption);
+        m_busy.resize(twipsToPixels(BusyPanelWidth), m_busy.height());
+        m_busy.show();
+        m_busy.raise();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-        CommitProgressDialog progress(this, QStringLiteral("月毎入出庫数量を登録しています。"),
+        CommitProgressDialog progress(&m_screen, QStringLiteral("月毎入出庫数量を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
         result = ImportMonthlyWorkbook(m_state, path, progress.reporter());
         progress.close();
-        m_excelBusy->setText(RestingBusyCaption);
-        m_excelBusy->hide();
+        m_busy.setText(RestingBusyCaption);
+        m_busy.hide();
     }
 
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {
@@ -119,7 +120,7 @@ void LedgerScreen::importDailyWorkbook()
     } else {
         // An item open in the edit frame holds the values from before the import; storing it
         // would undo the imported months.
-        m_editFrame->hide();
+        m_screen.editFrame()->hide();
         m_state.dialogs.inform(MonthlyImportDoneTitle(), MonthlyImportDoneMessage());
         if (const QString notes = MonthlyImportNotes(result); !notes.isEmpty())
             m_state.dialogs.inform(MonthlyImportDoneTitle(), notes);
@@ -130,7 +131,7 @@ void LedgerScreen::importDailyWorkbook()
         OpenLedger(m_state);
     }
     if (m_state.RecordCount > 0)
-        showFirstFullPage();
-    setCountLabel(m_state.RecordCount);
-    m_list->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+        m_screen.showFirstFullPage();
+    m_screen.setCountLabel(m_state.RecordCount);
+    m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
 }
