@@ -61,6 +61,5 @@ QString NoImportTimeMessage()
 
 QString SaveFailureMessage(const IoResult& io)
 {
-    return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
-                      QStringLiteral("　") + io.path});
+    return FileFailureLines(io);
 }

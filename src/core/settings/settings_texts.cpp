@@ -9,17 +9,6 @@
 #include "core/storage/file_error.h"
 #include "core/storage/io_result.h"
 
-namespace {
-
-// The reason of a failed write and the file it concerns, one line each.
-QString failureLines(const IoResult& io)
-{
-    return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
-                      QStringLiteral("　") + io.path});
-}
-
-} // namespace
-
 QString SettingsWindowTitle()
 {
     return AppState::ProductName + QStringLiteral("　初期設定");
@@ -70,7 +59,7 @@ QString BackupOffQuestion()
 
 QString ClientSettingsFailureMessage(const IoResult& io)
 {
-    return QStringLiteral("クライアント設定を保存できませんでした。") + u'\r' + failureLines(io);
+    return QStringLiteral("クライアント設定を保存できませんでした。") + u'\r' + FileFailureLines(io);
 }
 
 QString InsertWouldDropWordMessage()
@@ -87,12 +76,12 @@ QString ListsRegisteredMessage()
 
 QString ListsNotRegisteredMessage(const IoResult& io)
 {
-    return QStringLiteral("リスト項目を登録できませんでした。") + u'\r' + failureLines(io);
+    return QStringLiteral("リスト項目を登録できませんでした。") + u'\r' + FileFailureLines(io);
 }
 
 QString StartMonthNotSavedMessage(const IoResult& io)
 {
-    return QStringLiteral("在庫管理開始年月を保存できませんでした。") + u'\r' + failureLines(io);
+    return QStringLiteral("在庫管理開始年月を保存できませんでした。") + u'\r' + FileFailureLines(io);
 }
 
 QString StartMonthRelabelQuestion(const QString& currentMonth, const QString& chosenMonth)
@@ -164,7 +153,7 @@ QString RolloverMessage(const RolloverResult& result, const QString& chosenMonth
                           QStringLiteral("開始年月を確かめて、もう一度選んでください。")});
     case RolloverOutcome::BackupFailed:
         return QStringLiteral("台帳の控えを作成できませんでした。年度の切り替えを中止します。") + u'\r'
-            + failureLines(result.io);
+            + FileFailureLines(result.io);
     case RolloverOutcome::CommitFailed:
         return QStringLiteral("年度の切り替えを中止しました。台帳は変更されていません。") + u'\r'
             + CommitFailureMessage(result.io);
@@ -172,7 +161,7 @@ QString RolloverMessage(const RolloverResult& result, const QString& chosenMonth
         return joinLines({QStringLiteral("在庫数量は前年在庫に繰り越しましたが、"),
                           QStringLiteral("在庫管理開始年月をまだ ") + chosenMonth + QStringLiteral(" に保存できていません。"),
                           QStringLiteral("次に台帳へ登録するとき（または次の起動時）に自動で保存します。")})
-            + u'\r' + failureLines(result.io);
+            + u'\r' + FileFailureLines(result.io);
     }
     return {};
 }

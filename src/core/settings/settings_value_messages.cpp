@@ -21,6 +21,5 @@ QString DoubleQuoteRefusedMessage(const QString& what)
 
 QString SettingsWriteFailedMessage(const IoResult& io)
 {
-    return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
-                      QStringLiteral("　") + io.path, QStringLiteral("　登録できませんでした。")});
+    return FileFailureLines(io) + u'\r' + QStringLiteral("　登録できませんでした。");
 }

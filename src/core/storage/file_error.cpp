@@ -129,3 +129,9 @@ bool FileErrorStop(AppState& state, int errorCode, const QString& path)
     }
     return true;
 }
+
+QString FileFailureLines(const IoResult& io)
+{
+    return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
+                      QStringLiteral("　") + io.path});
+}

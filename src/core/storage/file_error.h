@@ -1,6 +1,8 @@
 #pragma once
 // The fatal file-error stop: the kind of a file error decides between a message and the end of
 // the program.
+#include "core/storage/io_result.h"
+
 #include <QString>
 
 struct AppState;
@@ -29,6 +31,8 @@ enum class FileErrorKind {
 FileErrorKind ClassifyFileError(int errorCode, const QString& path = QString());
 // The description shown in the message.
 QString DescribeFileError(FileErrorKind kind);
+// A failed file operation as two message lines: " " + its reason, "　" + its path.
+QString FileFailureLines(const IoResult& io);
 
 enum class FileErrorAction { MessageAndEnd, MessageOnly, Nothing };
 FileErrorAction ActionForFileError(FileErrorKind kind);
