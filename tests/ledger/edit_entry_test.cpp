@@ -181,6 +181,7 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
 
     state().Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
     state().SharedSettings[ListCountLine(3)] = QStringLiteral("2");
+    ASSERT_TRUE(WriteVocabularyLists(state()));
     session.selectItemCell(ItemColumn::Shiyo);
     EXPECT_TRUE(session.pickWord(1));
     EXPECT_EQ(session.item().text(ItemField::Shiyo), QStringLiteral("M8"));

@@ -1,5 +1,6 @@
 #include "core/storage/vocabulary.h"
 
+#include "core/storage/quoted_text_file.h"
 #include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
@@ -101,7 +102,7 @@ TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
 TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
 {
     TempClient client;
-    client.state.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット  ")});
+    writeList(client, 4, QByteArray("\"\",\"\x83\x69\x83\x62\x83\x67  \"\r\n\"\",\"\"\r\n"));
     client.state.SharedSettings[5] = QStringLiteral("2");
 
     const AddWordResult twice = AddWordToList(client.state, 4, QStringLiteral("ナット"));
@@ -121,6 +122,7 @@ TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
     TempClient client;
     client.state.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット")});
     client.state.SharedSettings[5] = QStringLiteral("2");
+    // The list file's place is taken by a folder: it can be neither read nor replaced.
     ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state, 4)));
 
     const AddWordResult failed = AddWordToList(client.state, 4, QStringLiteral("座金"));
@@ -149,6 +151,7 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
         TempClient client;
         client.state.Vocabulary.setEntry(3, 1, {QString(), c.inList});
         client.state.SharedSettings[4] = QStringLiteral("2");
+        ASSERT_TRUE(WriteVocabularyLists(client.state));
         const AddWordResult added = AddWordToList(client.state, 3, c.typed);
         EXPECT_EQ(added.outcome, AddWordOutcome::AlreadyPresent) << c.typed.toStdString();
         EXPECT_EQ(added.message, QStringLiteral("項目リストに同じ語句があります。"));
@@ -164,8 +167,11 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
 TEST(Vocabulary, AFullListRefusesTheWord)
 {
     TempClient client;
+    QByteArray words;
     for (int i = 1; i <= VocabularyTable::EntryCapacity; ++i)
-        client.state.Vocabulary.setEntry(5, i, {QString(), QStringLiteral("w") + QString::number(i)});
+        words += "\"\",\"w" + QByteArray::number(i) + "\"\r\n";
+    writeList(client, 5, words);
+    client.state.SharedSettings[6] = QString::number(VocabularyTable::EntryCapacity + 1);
 
     const AddWordResult full = AddWordToList(client.state, 5, QStringLiteral("new"));
 
@@ -173,7 +179,34 @@ TEST(Vocabulary, AFullListRefusesTheWord)
     EXPECT_EQ(full.message, QStringLiteral("項目リストが満杯です（%1語）。\r不要な語句を削除してから追加してください。")
                                 .arg(VocabularyTable::EntryCapacity));
     EXPECT_EQ(client.state.Vocabulary.wordCount(5), VocabularyTable::EntryCapacity);
-    EXPECT_FALSE(QFile::exists(VocabularyPath(client.state, 5)));
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 5)), words) << "the file is not written";
+}
+
+// Two PCs add a word each to the same list, each from the list it read before the other's word
+// came: the second takes the list from its file under the lock, so both words stay.
+TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
+{
+    TempClient client(true);
+    client.state.Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
+    client.state.SharedSettings[ListCountLine(3)] = QStringLiteral("2");
+    ASSERT_TRUE(WriteSharedSettings(client.state));
+    ASSERT_TRUE(WriteVocabularyLists(client.state));
+    OtherPc other(client.state);
+    ASSERT_TRUE(ReadSharedSettings(other.state));
+    ASSERT_TRUE(ReadVocabularyLists(other.state));
+
+    ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::Added);
+    ASSERT_EQ(AddWordToList(other.state, 3, QStringLiteral("M12")).outcome, AddWordOutcome::Added);
+    // The first PC's word is still there, and a word the first PC added is known to the second.
+    EXPECT_EQ(AddWordToList(other.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::AlreadyPresent);
+
+    VocabularyTable onDisk;
+    ReadVocabularyList(onDisk, 3, *ReadTextLines(VocabularyPath(client.state, 3)));
+    EXPECT_EQ(onDisk.wordCount(3), 3);
+    EXPECT_EQ(onDisk.entry(3, 2).word, QStringLiteral("M10"));
+    EXPECT_EQ(onDisk.entry(3, 3).word, QStringLiteral("M12"));
+    EXPECT_EQ(SharedSettingsLineInFile(client.state, ListCountLine(3)), QStringLiteral("4"));
+    EXPECT_EQ(other.state.Vocabulary.wordCount(3), 3);
 }
 
 TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)

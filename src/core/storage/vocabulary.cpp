@@ -12,7 +12,9 @@
 #include "core/storage/shared_settings_change.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -149,33 +151,66 @@ QString AddWordQuestion(const QString& word)
 
 AddWordResult AddWordToList(AppState& state, int list, const QString& word)
 {
+    const auto failed = [](const IoResult& io) {
+        return AddWordResult{AddWordOutcome::SaveFailed,
+                             QStringLiteral("項目リストに追加できませんでした。") + u'\r' + FileFailureLines(io)};
+    };
+    SharedSettingsLock lock(state);
+    if (const IoResult taken = lock.take(); !taken)
+        return failed(taken);
+    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+        return failed(moved);
+
+    // The list as its file holds it now, under the lock: another PC may have added, changed or
+    // removed words since this one read the lists, and writing the list of memory would undo that.
+    // A list file that is missing, or whose count is 0, is an empty list; one that is there but
+    // cannot be read is left alone.
+    const QString path = VocabularyPath(state, list);
+    VocabularyTable current;
+    const SettingsLines shared = SharedSettingsInFile(state);
+    if (ReadNumber(shared[ListCountLine(list)]) > 0) {
+        if (const auto lines = ReadTextLines(path))
+            ReadVocabularyList(current, list, *lines);
+        else if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            return failed(IoResult::failure(path, EIO, QStringLiteral("read")));
+    }
+    const auto takeCurrent = [&] {
+        state.Vocabulary.clearList(list);
+        for (int i = 1; i <= current.wordCount(list); ++i)
+            state.Vocabulary.setEntry(list, i, current.entry(list, i));
+    };
+
     // Compared as the list file holds them: a word typed with an input method's "〜" is the same
     // word as the "～" read from the file (or the other way round for an entry not yet read back).
     const QString stored = Cp932::storedForm(word);
-    for (int i = 1; i <= VocabularyTable::EntryCapacity; ++i) {
-        const VocabularyEntry& entry = state.Vocabulary.entry(list, i);
-        if (Cp932::storedForm(FieldText(entry.word)) == stored)
+    const int count = current.wordCount(list);
+    for (int i = 1; i <= count; ++i)
+        if (Cp932::storedForm(FieldText(current.entry(list, i).word)) == stored) {
+            takeCurrent();
             return {AddWordOutcome::AlreadyPresent, QStringLiteral("項目リストに同じ語句があります。")};
-        if (entry.word.isEmpty()) {
-            const VocabularyEntry previous = entry;
-            const QString count = state.SharedSettings[ListCountLine(list)];
-            state.Vocabulary.setEntry(list, i, VocabularyEntry{QString(), stored});
-            state.SharedSettings[ListCountLine(list)] = QString::number(i + 1);
-            const IoResult saved = StoreVocabularyLists(state);
-            if (saved)
-                return {AddWordOutcome::Added, QString()};
-            // The list shows what its file holds: a word that was not saved is not offered.
-            state.Vocabulary.setEntry(list, i, previous);
-            state.SharedSettings[ListCountLine(list)] = count;
-            return {AddWordOutcome::SaveFailed,
-                    joinLines({QStringLiteral("項目リストに追加できませんでした。"),
-                               QStringLiteral(" ") + DescribeFileError(ClassifyFileError(saved.errorCode, saved.path)),
-                               QStringLiteral("　") + saved.path})};
         }
+    if (count >= VocabularyTable::EntryCapacity) {
+        takeCurrent();
+        return {AddWordOutcome::ListFull,
+                QStringLiteral("項目リストが満杯です（") + QString::number(VocabularyTable::EntryCapacity)
+                    + QStringLiteral("語）。") + u'\r' + QStringLiteral("不要な語句を削除してから追加してください。")};
     }
-    return {AddWordOutcome::ListFull,
-            QStringLiteral("項目リストが満杯です（") + QString::number(VocabularyTable::EntryCapacity)
-                + QStringLiteral("語）。") + u'\r' + QStringLiteral("不要な語句を削除してから追加してください。")};
+
+    // The words, the new one and the empty end mark (none after the last entry a list can hold),
+    // as WriteVocabularyLists writes a list.
+    current.setEntry(list, count + 1, VocabularyEntry{QString(), stored});
+    QStringList lines;
+    for (int i = 1; i <= std::min(count + 2, VocabularyTable::EntryCapacity); ++i) {
+        const VocabularyEntry& e = current.entry(list, i);
+        lines.append(JoinQuotedLine({e.id, e.word}));
+    }
+    if (const IoResult written = WriteTextLines(path, lines); !written)
+        return failed(written);
+    const IoResult counted = ChangeSharedSettingsLocked(state, {{ListCountLine(list), QString::number(count + 2)}});
+    takeCurrent();
+    if (!counted)
+        return failed(counted);
+    return {AddWordOutcome::Added, QString()};
 }
 
 void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
