@@ -367,9 +367,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    MenuSession menu;
     RecordingDesktopHandover desktop;
     ScreenHost host(state, desktop);
-    host.setMenuFactory([](ScreenHost& h) { return new MenuScreen(h); });
+    host.setMenuFactory([&menu](ScreenHost& h) { return new MenuScreen(h, menu); });
     host.registerScreen(ScreenKey::Ledger, [](ScreenHost& h) { return new LedgerScreen(h); });
     host.registerScreen(ScreenKey::Import, [](ScreenHost& h) { return new ImportScreen(h); });
     host.registerScreen(ScreenKey::Settings, [](ScreenHost& h) { return new SettingsScreen(h); });

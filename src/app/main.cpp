@@ -1,5 +1,6 @@
 // The inventory program: builds the one AppState on the client folder and hands over to the
 // screen host, which shows the main menu.
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/client_folder.h"
 #include "core/storage/folder_check.h"
@@ -47,9 +48,10 @@ int main(int argc, char** argv)
     // Queued, so that an end requested during start-up takes effect once the event loop runs.
     state.endProgram = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
+    MenuSession menu;
     DesktopServicesHandover desktop;
     ScreenHost host(state, desktop);
-    host.setMenuFactory([](ScreenHost& h) { return new MenuScreen(h); });
+    host.setMenuFactory([&menu](ScreenHost& h) { return new MenuScreen(h, menu); });
     host.registerScreen(ScreenKey::Ledger, [](ScreenHost& h) { return new LedgerScreen(h); });
     host.registerScreen(ScreenKey::Import, [](ScreenHost& h) { return new ImportScreen(h); });
     host.registerScreen(ScreenKey::Settings, [](ScreenHost& h) { return new SettingsScreen(h); });

@@ -31,6 +31,26 @@ TEST_F(EditSessionTest, ShortageIsRefusedWithTheMonthHeadingAndACorrectedItemIsR
     EXPECT_TRUE(dialogs().shown().back().text.startsWith(QStringLiteral(" この数量では")));
 }
 
+TEST_F(EditSessionTest, OnAFullLedgerTheCorrectedItemStaysTheOneReadBackAndStored)
+{
+    // The ledger at its capacity: opening it must not move the edit to another record.
+    const ItemRecord filler = MakeItem({QStringLiteral("Z9"), QString(), QString()});
+    {
+        QFile ledger(client.ledgerPath());
+        ASSERT_TRUE(ledger.open(QIODevice::Append));
+        ASSERT_TRUE(ledger.write(filler.bytes().repeated(AppState::MaxRecords - 3)) > 0);
+    }
+    session.startCorrect(1);
+    EXPECT_FALSE(enterMonth(Out, 2, QStringLiteral("16")));
+    EXPECT_EQ(session.recordNo(), 1);
+    EXPECT_EQ(session.item(), ReadItem(client.ledgerPath(), 1));
+
+    ASSERT_TRUE(enterMonth(Out, 2, QStringLiteral("15")));
+    ASSERT_TRUE(session.store().stored());
+    EXPECT_EQ(ReadItem(client.ledgerPath(), 1).text(ItemField::Stock), QStringLiteral("0"));
+    EXPECT_EQ(ReadItem(client.ledgerPath(), AppState::MaxRecords), filler) << "the last record untouched";
+}
+
 TEST_F(EditSessionTest, RefusedEntryOnANewItemReturnsToTheStateBeforeIt)
 {
     session.startNew();
@@ -134,13 +154,13 @@ TEST_F(EditSessionTest, CopyOnlyFromACorrectionAndNoKeepsTheCaption)
     EXPECT_FALSE(session.copy());  // answered No
     EXPECT_EQ(session.modeCaption(), ModeCaption::Copy);
     EXPECT_EQ(session.mode(), 1);
-    EXPECT_EQ(state().CurrentRecordNo, 1);
+    EXPECT_EQ(session.recordNo(), 1);
 
     session.startCorrect(1);
     dialogs().queueAnswer(Dialogs::Answer::Yes);
     ASSERT_TRUE(session.copy());
     EXPECT_EQ(session.mode(), 2);
-    EXPECT_EQ(state().CurrentRecordNo, 4);
+    EXPECT_EQ(session.recordNo(), 4);
     const ItemRecord& copy = session.item();
     EXPECT_EQ(copy.text(ItemField::Number), QStringLiteral("A1"));
     EXPECT_EQ(copy.text(ItemField::PreviousStock), QStringLiteral("10"));
@@ -163,7 +183,7 @@ TEST_F(EditSessionTest, ClearInOutKeepsTheItemWhileClearAllEmptiesTheNumberToo)
     session.clearAll();
     EXPECT_EQ(session.item().text(ItemField::Number), QString());
     EXPECT_EQ(session.cells().itemNumber, QString());
-    EXPECT_EQ(state().CurrentRecordNo, 1) << "mode and record number stay";
+    EXPECT_EQ(session.recordNo(), 1) << "mode and record number stay";
 }
 
 TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)

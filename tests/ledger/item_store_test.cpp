@@ -78,15 +78,15 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
 
     session.startNew();
     sessionB.startNew();
-    EXPECT_EQ(state().CurrentRecordNo, 4);
-    EXPECT_EQ(b.CurrentRecordNo, 4);
+    EXPECT_EQ(session.recordNo(), 4);
+    EXPECT_EQ(sessionB.recordNo(), 4);
     enterItemNumber(QStringLiteral("NA"));
     sessionB.selectItemNumber();
     sessionB.commitEntry(QStringLiteral("NB"));
 
     EXPECT_EQ(session.store().recordNo, 4);
     EXPECT_EQ(sessionB.store().recordNo, 5) << "B's item gets the next free number";
-    EXPECT_EQ(b.CurrentRecordNo, 5);
+    EXPECT_EQ(sessionB.recordNo(), 5);
     EXPECT_EQ(ReadItem(client.ledgerPath(), 4).text(ItemField::Number), QStringLiteral("NA"));
     EXPECT_EQ(ReadItem(client.ledgerPath(), 5).text(ItemField::Number), QStringLiteral("NB"));
 }

@@ -34,11 +34,11 @@ void click(QWidget* button)
 TEST_F(LedgerScreenTest, PageButtonsTurnThePagesOfThirtyRecords)
 {
     WriteTestLedger(client.ledgerPath(), 30);
-    openLedger();
+    LedgerScreen* screen = openLedger();
     FlexGrid* grid = list();
     EXPECT_EQ(labelText("pageLabel"), QStringLiteral(" P 1"));
     EXPECT_EQ(labelText("countLabel"), QStringLiteral("総数 30"));
-    EXPECT_EQ(state().CurrentRecordNo, 30);
+    EXPECT_EQ(screen->editing()->session().recordNo(), 30);
     EXPECT_EQ(grid->textMatrix(1, 0), QStringLiteral("1"));
     EXPECT_EQ(grid->textMatrix(23, 1), QStringLiteral("A12"));
     EXPECT_EQ(grid->textMatrix(2, 13), QStringLiteral("出庫"));
@@ -172,11 +172,11 @@ TEST_F(LedgerScreenTest, NextItemOfTheEditFrameWalksThePage)
 
     click(control("nextItemButton"));
     EXPECT_EQ(grid->currentRow(), 23);
-    EXPECT_EQ(state().CurrentRecordNo, 11) << "nothing loaded";
+    EXPECT_EQ(screen->editing()->session().recordNo(), 11) << "nothing loaded";
 
     click(control("nextItemButton"));
     EXPECT_EQ(grid->currentRow(), 1);
-    EXPECT_EQ(state().CurrentRecordNo, 1);
+    EXPECT_EQ(screen->editing()->session().recordNo(), 1);
     EXPECT_EQ(screen->editing()->session().item().text(ItemField::Number), QStringLiteral("A1"));
     EXPECT_EQ(screen->view().LedgerMode, 1);
     EXPECT_EQ(control<ColourLabel>("modeCaption")->text(), QStringLiteral("訂 正"));
@@ -185,7 +185,7 @@ TEST_F(LedgerScreenTest, NextItemOfTheEditFrameWalksThePage)
 
     click(control("nextItemButton"));
     EXPECT_EQ(grid->currentRow(), 3);
-    EXPECT_EQ(state().CurrentRecordNo, 2);
+    EXPECT_EQ(screen->editing()->session().recordNo(), 2);
 }
 
 TEST_F(LedgerScreenTest, NarrowAndWideColumns)

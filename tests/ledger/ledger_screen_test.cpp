@@ -4,6 +4,7 @@
 
 #include "ui/common/switch_label.h"
 #include "ui/ledger/colour_label_widget.h"
+#include "ui/ledger/edit_frame_screen.h"
 #include "ui/ledger/ledger_control_names.h"
 #include "ui/menu/menu_screen.h"
 
@@ -39,7 +40,7 @@ TEST_F(LedgerScreenTest, EmptyLedgerShowsCaptionsOnly)
     EXPECT_EQ(labelText("countLabel"), QStringLiteral("総数 0"));
     EXPECT_EQ(labelText("pageLabel"), QString());
     EXPECT_EQ(labelText("startMonthLabel"), QStringLiteral("2026/04"));
-    EXPECT_EQ(state().CurrentRecordNo, 0);
+    EXPECT_EQ(screen->editing()->session().recordNo(), 0);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 
     for (const char* hidden : {LedgerControl::EditFrame, LedgerControl::StartOfUseChooser, LedgerControl::HitPageButtons, LedgerControl::FilterBar, LedgerControl::Filter, LedgerControl::SortStatus, LedgerControl::SortDelete,
@@ -203,7 +204,8 @@ TEST_F(LedgerScreenTest, ClearingTheScreenRunsTheStopAllCheck)
 
 TEST_F(LedgerScreenTest, ExitReturnsToTheMenuWhichStartsUpAgain)
 {
-    host.setMenuFactory([](ScreenHost& h) { return new MenuScreen(h); });
+    MenuSession session;
+    host.setMenuFactory([&session](ScreenHost& h) { return new MenuScreen(h, session); });
     host.showMenu();
     auto* menu = qobject_cast<MenuScreen*>(host.current());
     ASSERT_NE(menu, nullptr);

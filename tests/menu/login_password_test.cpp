@@ -1,5 +1,6 @@
 #include "core/menu/login_password.h"
 
+#include "core/menu/menu_session.h"
 #include "core/storage/pbkdf2.h"
 #include "support/temp_client_support.h"
 
@@ -131,16 +132,17 @@ TEST(LoginPassword, SubmitEndsTheRequirementOrSaysThePasswordIsWrong)
 {
     TempClient client;
     ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("abc"), QuickRounds));
-    client.state.PasswordRequired = true;
+    MenuSession menu;
+    menu.PasswordRequired = true;
 
-    EXPECT_FALSE(SubmitLoginPassword(client.state, QStringLiteral("abd")));
-    EXPECT_TRUE(client.state.PasswordRequired);
+    EXPECT_FALSE(SubmitLoginPassword(client.state, menu, QStringLiteral("abd")));
+    EXPECT_TRUE(menu.PasswordRequired);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("確認"));
     EXPECT_EQ(client.dialogs.shown()[0].text, QStringLiteral("パスワードが違います。。"));
 
-    EXPECT_TRUE(SubmitLoginPassword(client.state, QStringLiteral("abc ")));
-    EXPECT_FALSE(client.state.PasswordRequired);
+    EXPECT_TRUE(SubmitLoginPassword(client.state, menu, QStringLiteral("abc ")));
+    EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_EQ(client.dialogs.shown().size(), 1);
 }
 

@@ -56,13 +56,13 @@ TEST(MenuFlows, MainButtonsOpenTheirScreenOnlyAfterTheChecks)
         m.click(c.button);
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(m.host.currentKey(), c.key) << c.button;
-            EXPECT_TRUE(m.client.state.MenuShownBefore);
+            EXPECT_TRUE(m.session.MenuShownBefore);
             EXPECT_TRUE(m.client.dialogs.shown().isEmpty()) << qPrintable(m.lastText());
         } else {
             EXPECT_NE(m.menu(), nullptr) << c.button;
             ASSERT_EQ(m.client.dialogs.shown().size(), 1) << c.button;
             EXPECT_EQ(m.lastText(), c.refusal);
-            EXPECT_FALSE(m.client.state.MenuShownBefore);
+            EXPECT_FALSE(m.session.MenuShownBefore);
         }
     }
 }
@@ -90,7 +90,7 @@ TEST(MenuFlows, UnregisteredScreenLeavesTheMenuAndCommonDocumentsUsesItsHook)
     EXPECT_NE(m.menu(), nullptr);
     EXPECT_TRUE(m.client.dialogs.shown().isEmpty());
 
-    m.client.state.PasswordRequired = true;
+    m.session.PasswordRequired = true;
     m.click("commonDocumentsButton");
     EXPECT_EQ(outputs, 1);
     EXPECT_EQ(m.lastText(), PasswordText);

@@ -2,6 +2,7 @@
 // A menu on a temporary client for screen tests: the settings files are written as a site would
 // have them, the menu is loaded through the screen host, controls are found by object name, and
 // the ledger, import and settings keys open plain stand-in screens.
+#include "core/menu/menu_session.h"
 #include "core/storage/desktop_handover.h"
 #include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
@@ -35,7 +36,7 @@ public:
         }
         host.setMenuFactory([this](ScreenHost& h) {
             qputenv("COMPUTERNAME", m_pcName.toUtf8()); // each menu load reads the computer name
-            return new MenuScreen(h);
+            return new MenuScreen(h, session);
         });
         for (const QString& key : {ScreenKey::Ledger, ScreenKey::Import, ScreenKey::Settings})
             host.registerScreen(key, [key](ScreenHost&) {
@@ -95,6 +96,7 @@ public:
     TempClient client{true};
     RecordingDesktopHandover desktop;
     ScreenHost host{client.state, desktop};
+    MenuSession session; // what the program keeps across the menus it shows
 
 private:
     static SettingsLines readFile(const QString& path)

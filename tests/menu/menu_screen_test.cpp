@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         qputenv("COMPUTERNAME", "TEV-PC-07");
-        host.setMenuFactory([](ScreenHost& h) { return new MenuScreen(h); });
+        host.setMenuFactory([this](ScreenHost& h) { return new MenuScreen(h, session); });
         host.registerScreen(ScreenKey::Ledger, [](ScreenHost&) { return new QWidget; });
     }
     void TearDown() override { qunsetenv("COMPUTERNAME"); }
@@ -76,6 +76,7 @@ protected:
     TempClient client;
     RecordingDesktopHandover desktop;
     ScreenHost host{client.state, desktop};
+    MenuSession session;
 };
 
 } // namespace
@@ -185,21 +186,21 @@ TEST_F(MenuScreenTest, PasswordPanelOnFirstLoadOnlyAndNotOnAReturn)
     writeSharedSettings({{SharedLine::LoginPassword, On}});
     MenuScreen* menu = loadMenu();
     EXPECT_FALSE(control("passwordPanel")->isHidden());
-    EXPECT_TRUE(client.state.PasswordRequired);
+    EXPECT_TRUE(session.PasswordRequired);
 
     ASSERT_TRUE(menu->openScreen(ScreenKey::Ledger));
-    EXPECT_TRUE(client.state.MenuShownBefore);
+    EXPECT_TRUE(session.MenuShownBefore);
     host.closeScreen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(control("passwordPanel")->isHidden());
-    EXPECT_TRUE(client.state.PasswordRequired); // still to be typed
+    EXPECT_TRUE(session.PasswordRequired); // still to be typed
     EXPECT_EQ(colourOf("loginPasswordSwitch"), WindowsColour::SwitchOn);
 
     writeSharedSettings({});
-    client.state.MenuShownBefore = false;
+    session.MenuShownBefore = false;
     loadMenu();
     EXPECT_TRUE(control("passwordPanel")->isHidden());
-    EXPECT_FALSE(client.state.PasswordRequired);
+    EXPECT_FALSE(session.PasswordRequired);
 }
 
 TEST_F(MenuScreenTest, LogoIsPlacedByItsOffsetAndReportedWhenMissing)
@@ -255,9 +256,8 @@ TEST_F(MenuScreenTest, ReturningFromAScreenRunsTheStartUpAgain)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
 
-    // Another client switched decimals on meanwhile; the version text is fixed again.
+    // Another client switched decimals on meanwhile.
     writeSharedSettings({{SharedLine::Decimals, On}});
-    client.state.VersionText.clear();
     host.closeScreen();
     ASSERT_NE(qobject_cast<MenuScreen*>(host.current()), nullptr);
     EXPECT_EQ(colourOf("decimalsSwitch"), WindowsColour::SwitchOn);

@@ -255,7 +255,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOff);
     EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], Off);
-    EXPECT_FALSE(m.client.state.PasswordRequired);
+    EXPECT_FALSE(m.session.PasswordRequired);
 }
 
 // Before anyone has typed the login password, the administrator switch and then the login-password
@@ -322,7 +322,7 @@ TEST(MenuSwitches, AnAdministratorsMenuWaitingForThePasswordChangesNothing)
                            {SharedLine::StopSetBy, QStringLiteral("PC-ADMIN")}});
     ASSERT_TRUE(StoreLoginPassword(m.client.state, QStringLiteral("棚卸2024"), 1000));
     m.loadMenu();
-    ASSERT_TRUE(m.client.state.PasswordRequired);
+    ASSERT_TRUE(m.session.PasswordRequired);
     const SettingsLines clientBefore = m.clientFile();
     const SettingsLines sharedBefore = m.sharedFile();
 

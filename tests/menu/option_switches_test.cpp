@@ -1,6 +1,7 @@
 #include "core/menu/option_switches.h"
 
 #include "core/menu/login_password.h"
+#include "core/menu/menu_session.h"
 #include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
@@ -29,6 +30,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
         if (line.id == OptionSwitch::LoginPassword)
             continue;
         TempClient client(true);
+        MenuSession menu;
         WriteClientSettings(client.state);
         WriteSharedSettings(client.state);
         const QString path = line.shared ? SharedSettingsPath(client.state)
@@ -41,7 +43,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
 
             client.dialogs.queueAnswer(answer);
             const bool yes = answer == Dialogs::Answer::Yes;
-            EXPECT_EQ(ToggleOptionSwitch(client.state, line.id), yes) << line.line;
+            EXPECT_EQ(ToggleOptionSwitch(client.state, menu, line.id), yes) << line.line;
             const SettingsLines written = fileLines(path);
             EXPECT_EQ(written[line.line], yes ? On : Off) << line.line;
             EXPECT_EQ(written[40], QStringLiteral("kept")) << line.line;
@@ -90,7 +92,8 @@ TEST(OptionSwitches, QuestionsAreTheSwitchTexts)
 TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
 {
     TempClient client;
-    client.state.MenuShownBefore = true;
+    MenuSession menu;
+    menu.MenuShownBefore = true;
     client.state.EditPending = true;
     WriteSharedSettings(client.state);
 
@@ -98,7 +101,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("other"));
-    EXPECT_EQ(ToggleOptionSwitch(client.state, OptionSwitch::LoginPassword), std::nullopt);
+    EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_NE(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
     EXPECT_TRUE(client.state.EditPending);
@@ -106,10 +109,10 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("new-pass"));
-    EXPECT_EQ(ToggleOptionSwitch(client.state, OptionSwitch::LoginPassword), true);
+    EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), true);
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
-    EXPECT_TRUE(client.state.PasswordRequired);
-    EXPECT_FALSE(client.state.MenuShownBefore);
+    EXPECT_TRUE(menu.PasswordRequired);
+    EXPECT_FALSE(menu.MenuShownBefore);
     EXPECT_FALSE(client.state.EditPending);
     EXPECT_TRUE(CheckLoginPassword(client.state, QStringLiteral("new-pass")));
 
@@ -117,16 +120,16 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.state.EditPending = true;
     client.dialogs.clear();
     client.dialogs.queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleOptionSwitch(client.state, OptionSwitch::LoginPassword), std::nullopt);
+    EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_EQ(client.dialogs.texts(), QStringList{QStringLiteral(" パスワード認証が必要です。")});
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
     client.dialogs.dropQueued();
 
-    ASSERT_TRUE(SubmitLoginPassword(client.state, QStringLiteral("new-pass")));
+    ASSERT_TRUE(SubmitLoginPassword(client.state, menu, QStringLiteral("new-pass")));
     client.dialogs.queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleOptionSwitch(client.state, OptionSwitch::LoginPassword), false);
+    EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), false);
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], Off);
-    EXPECT_FALSE(client.state.PasswordRequired);
+    EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_FALSE(client.state.EditPending);
 }
 

@@ -1,5 +1,6 @@
 #include "core/menu/startup.h"
 
+#include "core/menu/menu_session.h"
 #include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
 
@@ -22,11 +23,12 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
 
     RunStartupSequence(client.state);
 
-    EXPECT_EQ(client.state.VersionText, QStringLiteral("Ver20231023"));
     EXPECT_EQ(client.state.PcName, QStringLiteral("PC-07"));
     EXPECT_EQ(client.state.DataFolder, client.dataFolder());
     EXPECT_EQ(client.state.SharedSettings[9], QStringLiteral("2026/04"));
-    EXPECT_FALSE(client.state.PasswordRequired);
+    MenuSession menu;
+    EXPECT_FALSE(ApplyLoginPasswordRule(client.state, menu));
+    EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
     qunsetenv("COMPUTERNAME");
 }
@@ -56,10 +58,11 @@ TEST(Startup, LoginPasswordIsAskedOncePerRun)
     for (const Case& c : cases) {
         TempClient client;
         client.state.SharedSettings[8] = c.passwordSwitch;
-        client.state.MenuShownBefore = c.shownBefore;
-        client.state.PasswordRequired = c.requiredBefore;
-        EXPECT_EQ(ApplyLoginPasswordRule(client.state), c.panel);
-        EXPECT_EQ(client.state.PasswordRequired, c.requiredAfter);
+        MenuSession menu;
+        menu.MenuShownBefore = c.shownBefore;
+        menu.PasswordRequired = c.requiredBefore;
+        EXPECT_EQ(ApplyLoginPasswordRule(client.state, menu), c.panel);
+        EXPECT_EQ(menu.PasswordRequired, c.requiredAfter);
     }
 }
 

@@ -37,19 +37,15 @@ TEST(LedgerFile, CapacityBoundary)
     for (const Case& c : cases) {
         TempClient client;
         WriteTestLedger(client.ledgerPath(), c.records);
-        client.state.CurrentRecordNo = 3;
         ASSERT_TRUE(OpenLedger(client.state));
         EXPECT_EQ(client.state.RecordCount, c.count) << c.records;
         // Opening the ledger shows nothing: every page turn and command opens it.
         EXPECT_TRUE(client.dialogs.shown().isEmpty());
         EXPECT_EQ(CapacityNotice(client.state), c.notice) << c.records;
         if (!c.notice.isEmpty()) {
-            EXPECT_EQ(client.state.CurrentRecordNo, 50009);
             // Records beyond the capacity are not read.
             EXPECT_TRUE(ReadRecord(client.state, 50009));
             EXPECT_FALSE(ReadRecord(client.state, 50010));
-        } else {
-            EXPECT_EQ(client.state.CurrentRecordNo, 3);
         }
         CloseLedger(client.state);
     }

@@ -113,7 +113,7 @@ void EditSession::commitItemNumber(const QString& value)
     m_cells.itemNumber = value + u' ';
     const bool newItem = m_caption == ModeCaption::New || m_caption == ModeCaption::Copy;
     const std::optional<int> found =
-        newItem ? FindItemNumber(m_state, value) : FindOtherItemNumber(m_state, value, m_state.CurrentRecordNo);
+        newItem ? FindItemNumber(m_state, value) : FindOtherItemNumber(m_state, value, m_recordNo);
     if (found && m_state.dialogs.ask(Title, DuplicateNumberQuestion(*found)) == Dialogs::Answer::Yes) {
         m_cells.itemNumber = m_item.text(ItemField::Number) + u' ';
         return;

@@ -55,7 +55,7 @@ EditSession::EditSession(AppState& state, LedgerViewState& view) : m_state(state
 
 EntryPlace EditSession::entryPlace() const
 {
-    return {m_state.CurrentRecordNo, m_itemSerial, m_caption, m_view.EntryTarget, m_entryColumn, m_monthRow, m_monthColumn};
+    return {m_recordNo, m_itemSerial, m_caption, m_view.EntryTarget, m_entryColumn, m_monthRow, m_monthColumn};
 }
 
 int EditSession::mode() const
@@ -96,7 +96,7 @@ void EditSession::startNew()
 {
     setMode(0, ModeCaption::New);
     ++m_itemSerial;
-    m_state.CurrentRecordNo = m_state.RecordCount + 1;
+    m_recordNo = m_state.RecordCount + 1;
     m_item.clear();
     m_loaded.reset();
     m_cells = EmptyCells();
@@ -116,13 +116,13 @@ void EditSession::startCorrect(int recordNo)
         startNew();
         return;
     }
-    m_state.CurrentRecordNo = recordNo;
-    takeLoadedRecord(*read);
+    takeLoadedRecord(recordNo, *read);
     m_loadedStamp = stamp;
 }
 
-void EditSession::takeLoadedRecord(const ItemRecord& record)
+void EditSession::takeLoadedRecord(int recordNo, const ItemRecord& record)
 {
+    m_recordNo = recordNo;
     setMode(1, ModeCaption::Correct);
     rememberLoaded(record);
     m_acceptedDuplicate.clear();
@@ -141,7 +141,7 @@ bool EditSession::copy()
         != Dialogs::Answer::Yes)
         return false;
     setMode(2, ModeCaption::Copy);
-    m_state.CurrentRecordNo = m_state.RecordCount + 1;
+    m_recordNo = m_state.RecordCount + 1;
     m_loaded.reset();
     emptyMonthData(m_item);
     for (int field : {6, 9, 10, 11, 13, 14})
@@ -324,7 +324,7 @@ bool EditSession::reloadFromLedger()
     {
         LedgerCloser closer(m_state);
         if (OpenLedger(m_state))
-            record = ReadRecord(m_state, m_state.CurrentRecordNo);
+            record = ReadRecord(m_state, m_recordNo);
     }
     if (!record)
         return false;

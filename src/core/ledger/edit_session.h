@@ -58,8 +58,8 @@ public:
     void startNew();
     // "訂 正" with record n selected (0: none, which starts a new item instead).
     void startCorrect(int recordNo);
-    // `record` was read as CurrentRecordNo (the edit frame's "次　項"): correct mode on it.
-    void takeLoadedRecord(const ItemRecord& record);
+    // `record` was read as record `recordNo` (the edit frame's "次　項"): correct mode on it.
+    void takeLoadedRecord(int recordNo, const ItemRecord& record);
     // "複 写" (the question included). False when refused or answered No.
     bool copy();
     void clearInOut();
@@ -91,6 +91,11 @@ public:
     StoreOutcome store();
 
     int mode() const;
+    // The record "登　録" writes: RecordCount + 1 for a new or copied item, the item's own record
+    // when correcting. The screen sets it where no item is loaded (the record count when the
+    // ledger opens or has been sorted).
+    int recordNo() const { return m_recordNo; }
+    void setRecordNo(int recordNo) { m_recordNo = recordNo; }
     const QString& modeCaption() const { return m_caption; }
     const FrameCells& cells() const { return m_cells; }
     const ItemRecord& item() const { return m_item; }
@@ -135,4 +140,5 @@ private:
     QString m_entryText;
     QString m_acceptedDuplicate;             // a duplicate number the user has accepted
     int m_itemSerial = 0;                    // counts the items loaded, started and cleared
+    int m_recordNo = 0;
 };

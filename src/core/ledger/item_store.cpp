@@ -81,7 +81,7 @@ bool EditSession::duplicateAccepted(const QString& number, bool newItem)
     if (!newItem && m_loaded && m_loaded->text(ItemField::Number) == number)
         return true;
     const std::optional<int> found =
-        newItem ? FindItemNumber(m_state, number) : FindOtherItemNumber(m_state, number, m_state.CurrentRecordNo);
+        newItem ? FindItemNumber(m_state, number) : FindOtherItemNumber(m_state, number, m_recordNo);
     if (!found)
         return true;
     const QString question = QStringLiteral(" ") + u' ' + QString::number(*found)
@@ -124,7 +124,7 @@ StoreOutcome EditSession::storeNew()
 StoreOutcome EditSession::storeCorrection()
 {
     StoreOutcome outcome;
-    const int recordNo = m_state.CurrentRecordNo;
+    const int recordNo = m_recordNo;
     std::optional<ItemRecord> expected = m_loaded;
     double oldValue = 0;
     std::optional<IoResult> logWritten;
@@ -237,7 +237,7 @@ StoreOutcome EditSession::storeCorrection()
 void EditSession::afterStore(StoreOutcome& outcome, double oldValue)
 {
     m_state.EditPending = false;
-    m_state.CurrentRecordNo = outcome.recordNo;
+    m_recordNo = outcome.recordNo;
     m_cells = FilledCells(m_item, decimals());
     if (outcome.recordNo > m_state.ItemNumbers.rowCount() + 1) {
         RebuildItemNumberTable(m_state);

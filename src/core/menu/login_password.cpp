@@ -1,5 +1,6 @@
 #include "core/menu/login_password.h"
 
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/moved_folder.h"
@@ -94,18 +95,18 @@ bool CheckLoginPassword(const AppState& state, const QString& typed)
     return EqualInConstantTime(Pbkdf2HmacSha256(bytes, stored->salt, stored->iterations, KeyLength), stored->key);
 }
 
-void ApplyLoginPasswordCheck(AppState& state, bool accepted)
+void ApplyLoginPasswordCheck(AppState& state, MenuSession& menu, bool accepted)
 {
     if (accepted)
-        state.PasswordRequired = false;
+        menu.PasswordRequired = false;
     else
         tellWrongPassword(state);
 }
 
-bool SubmitLoginPassword(AppState& state, const QString& typed)
+bool SubmitLoginPassword(AppState& state, MenuSession& menu, const QString& typed)
 {
     const bool accepted = CheckLoginPassword(state, typed);
-    ApplyLoginPasswordCheck(state, accepted);
+    ApplyLoginPasswordCheck(state, menu, accepted);
     return accepted;
 }
 
@@ -122,11 +123,11 @@ PasswordConfirmation ConfirmLoginPassword(AppState& state, const QString& prompt
     return PasswordConfirmation::Refused;
 }
 
-bool RefuseUntilLoggedIn(AppState& state)
+bool RefuseUntilLoggedIn(Dialogs& dialogs, const MenuSession& menu)
 {
-    if (!state.PasswordRequired)
+    if (!menu.PasswordRequired)
         return false;
-    state.dialogs.inform(QStringLiteral("管理確認"), QStringLiteral(" パスワード認証が必要です。"));
+    dialogs.inform(QStringLiteral("管理確認"), QStringLiteral(" パスワード認証が必要です。"));
     return true;
 }
 

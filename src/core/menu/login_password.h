@@ -7,7 +7,9 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
 struct AppState;
+struct MenuSession;
 
 // Rounds of the key derivation for a newly set password. The file records the rounds it was
 // made with, so a later change of this number does not lock out a stored password.
@@ -29,10 +31,10 @@ bool CheckLoginPassword(const AppState& state, const QString& typed);
 
 // The outcome of a check: an accepted password ends PasswordRequired; anything else is answered
 // "パスワードが違います。。".
-void ApplyLoginPasswordCheck(AppState& state, bool accepted);
+void ApplyLoginPasswordCheck(AppState& state, MenuSession& menu, bool accepted);
 // Enter in the password box: CheckLoginPassword, then ApplyLoginPasswordCheck. Returns true
 // when accepted.
-bool SubmitLoginPassword(AppState& state, const QString& typed);
+bool SubmitLoginPassword(AppState& state, MenuSession& menu, const QString& typed);
 
 // Typing the login password again before a step that needs it, in a box that shows "*":
 // up to LoginPasswordAttempts tries, each wrong one answered "パスワードが違います。。" as at the
@@ -44,7 +46,7 @@ PasswordConfirmation ConfirmLoginPassword(AppState& state, const QString& prompt
 // While the login password is still to be typed on this client (PasswordRequired), says
 // " パスワード認証が必要です。" (title "管理確認") and returns true: the main buttons and the
 // administrator-only controls change nothing before the password is typed.
-bool RefuseUntilLoggedIn(AppState& state);
+bool RefuseUntilLoggedIn(Dialogs& dialogs, const MenuSession& menu);
 
 // The administrator types the new password twice. Nothing (after saying why) when a prompt was
 // cancelled, the password is empty or the two differ.

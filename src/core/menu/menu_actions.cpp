@@ -2,6 +2,7 @@
 
 #include "core/menu/login_password.h"
 #include "core/menu/menu_rules.h"
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
@@ -60,7 +61,7 @@ void setAdministratorRights(AppState& state, bool on)
 
 } // namespace
 
-bool MayOpenFromMenu(AppState& state, MenuTarget target)
+bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target)
 {
     if (target != MenuTarget::CommonDocuments) {
         ReadSharedSettingsOrRecover(state.dialogs, state);
@@ -74,7 +75,7 @@ bool MayOpenFromMenu(AppState& state, MenuTarget target)
             return false;
         }
     }
-    if (RefuseUntilLoggedIn(state))
+    if (RefuseUntilLoggedIn(state.dialogs, menu))
         return false;
     // The screens that work on the data need a data folder they can use; the settings screen
     // opens all the same, since that is where the folder is set.
@@ -93,7 +94,7 @@ bool IsStopSetHere(const AppState& state)
     return ReadFlag(state.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == state.PcName;
 }
 
-AdministratorChange ToggleAdministrator(AppState& state)
+AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu)
 {
     const QString question = QStringLiteral("管理者権限設定　　　はい＝有(ピンク）　　いいえ＝無（白）　　") + u'\r'
         + QStringLiteral("　はいで初期設定・項目リスト数の設定の機能SWを表示　");
@@ -101,7 +102,7 @@ AdministratorChange ToggleAdministrator(AppState& state)
         ReadClientSettings(state);
         if (HasAdministratorRights(state)) {
             // Nothing to prove, but a Yes also switches view-only off: an administrator's setting.
-            if (RefuseUntilLoggedIn(state))
+            if (RefuseUntilLoggedIn(state.dialogs, menu))
                 return AdministratorChange::Unchanged;
         } else if (!mayBecomeAdministrator(state)) {
             return AdministratorChange::Refused;
@@ -116,7 +117,7 @@ AdministratorChange ToggleAdministrator(AppState& state)
         setAdministratorRights(state, false);
         return AdministratorChange::Off;
     }
-    if (RefuseUntilLoggedIn(state))
+    if (RefuseUntilLoggedIn(state.dialogs, menu))
         return AdministratorChange::Unchanged;
     const QString release = QStringLiteral("当クライアントで、サーバー停止の設定を行ってます。　") + u'\r'
         + QStringLiteral("　サーバー停止を解除し管理権限を無しにしますか？　");
@@ -127,14 +128,14 @@ AdministratorChange ToggleAdministrator(AppState& state)
     return AdministratorChange::OffAndRelease;
 }
 
-std::optional<bool> ToggleStopAll(AppState& state)
+std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu)
 {
     if (!HasAdministratorRights(state)) {
         state.dialogs.inform(QStringLiteral("確認"),
                              QStringLiteral("管理者権限有りパソコンしかクライアント中止・解除の設定はできません。"));
         return std::nullopt;
     }
-    if (RefuseUntilLoggedIn(state))
+    if (RefuseUntilLoggedIn(state.dialogs, menu))
         return std::nullopt;
     const bool stop = yes(state, joinLines({QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定"),
                                             QStringLiteral("はい（ピンク）で全クライアントサーバー使用停止"),
@@ -148,9 +149,9 @@ std::optional<bool> ToggleStopAll(AppState& state)
     return stop;
 }
 
-bool ReleaseStopAll(AppState& state)
+bool ReleaseStopAll(AppState& state, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state) || RefuseUntilLoggedIn(state))
+    if (!HasAdministratorRights(state) || RefuseUntilLoggedIn(state.dialogs, menu))
         return false;
     if (!yes(state, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
                         + QStringLiteral("全クライアント停止を解除します。")))

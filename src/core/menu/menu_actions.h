@@ -6,6 +6,7 @@
 #include <optional>
 
 struct AppState;
+struct MenuSession;
 
 enum class MenuTarget { Ledger, Import, Settings, CommonDocuments };
 
@@ -15,7 +16,7 @@ enum class MenuTarget { Ledger, Import, Settings, CommonDocuments };
 // everything, and the ledger and import screens need a usable data folder without links among
 // its files. The common-documents button only makes the password check. Each refusal is said
 // in a message box; true when the target may open.
-bool MayOpenFromMenu(AppState& state, MenuTarget target);
+bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target);
 
 enum class AdministratorChange {
     On,            // rights on, view-only off
@@ -32,7 +33,7 @@ enum class AdministratorChange {
 // PcName in the shared settings) offers to release the stop together with the rights; declining
 // leaves everything as it was. An administrator's client whose login password is still to be
 // typed changes nothing but switching its rights off.
-AdministratorChange ToggleAdministrator(AppState& state);
+AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu);
 
 // True when this client is the one that set the stop now in force.
 bool IsStopSetHere(const AppState& state);
@@ -40,8 +41,8 @@ bool IsStopSetHere(const AppState& state);
 // The stop-all-clients switch: refused without administrator rights and before the login password
 // is typed; otherwise asks, sets or clears the stop (recording this client as the one that set it)
 // and writes both settings files. Returns the new stop state, or nothing when refused.
-std::optional<bool> ToggleStopAll(AppState& state);
+std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu);
 
 // The hidden release command: on an administrator client that is past the login password, asks
 // and clears the stop whoever set it. Returns true when the stop was released.
-bool ReleaseStopAll(AppState& state);
+bool ReleaseStopAll(AppState& state, const MenuSession& menu);

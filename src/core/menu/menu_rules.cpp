@@ -1,5 +1,6 @@
 #include "core/menu/menu_rules.h"
 
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/field_text.h"
 #include "core/storage/paths.h"
@@ -49,9 +50,9 @@ bool IsStopAllSet(const AppState& state)
     return state.SharedSettings[SharedLine::StopAll] == QStringLiteral("1");
 }
 
-bool PasswordPanelShownAtLoad(const AppState& state)
+bool PasswordPanelShownAtLoad(const AppState& state, const MenuSession& menu)
 {
-    return IsSwitchOn(state, OptionSwitch::LoginPassword) && !state.MenuShownBefore;
+    return IsSwitchOn(state, OptionSwitch::LoginPassword) && !menu.MenuShownBefore;
 }
 
 QString LogoPicturePath(const AppState& state)

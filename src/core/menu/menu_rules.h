@@ -6,6 +6,7 @@
 #include <QStringList>
 
 struct AppState;
+struct MenuSession;
 
 enum class OptionSwitch {
     Logo,
@@ -37,7 +38,7 @@ bool HasAdministratorRights(const AppState& state);
 bool IsStopAllSet(const AppState& state);
 
 // The password panel is shown on the first load of a run when the login password is on.
-bool PasswordPanelShownAtLoad(const AppState& state);
+bool PasswordPanelShownAtLoad(const AppState& state, const MenuSession& menu);
 
 // The logo picture: ClientFolder + "設備画像" + separator + "yuuza.jpg".
 QString LogoPicturePath(const AppState& state);

@@ -1,6 +1,7 @@
 #include "core/menu/option_switches.h"
 
 #include "core/menu/login_password.h"
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/settings_files.h"
@@ -95,11 +96,11 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id)
     Q_UNREACHABLE();
 }
 
-std::optional<bool> ToggleOptionSwitch(AppState& state, OptionSwitch id)
+std::optional<bool> ToggleOptionSwitch(AppState& state, MenuSession& menu, OptionSwitch id)
 {
     // The switches only an administrator sees wait for the login password like the main buttons:
     // an administrator's menu left at the password panel must not let anyone switch it off.
-    if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(state))
+    if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(state.dialogs, menu))
         return std::nullopt;
     const bool on = state.dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state, id)) == Dialogs::Answer::Yes;
     if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(state))
@@ -111,8 +112,8 @@ std::optional<bool> ToggleOptionSwitch(AppState& state, OptionSwitch id)
 
     if (id == OptionSwitch::LoginPassword) {
         if (on)
-            state.MenuShownBefore = false;
-        state.PasswordRequired = on;
+            menu.MenuShownBefore = false;
+        menu.PasswordRequired = on;
         state.EditPending = false;
     }
     return on;

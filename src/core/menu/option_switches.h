@@ -8,6 +8,7 @@
 #include <optional>
 
 struct AppState;
+struct MenuSession;
 
 // The question a switch asks, its lines joined by CR.
 QString OptionSwitchQuestion(const AppState& state, OptionSwitch id);
@@ -20,7 +21,7 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id);
 //
 // The login password switch also asks an administrator for the new password before it goes on;
 // on, it requires the password at once on this client; on or off, it drops EditPending.
-std::optional<bool> ToggleOptionSwitch(AppState& state, OptionSwitch id);
+std::optional<bool> ToggleOptionSwitch(AppState& state, MenuSession& menu, OptionSwitch id);
 
 // The logo position chooser: stores the chosen offset and writes the client settings.
 void SetLogoOffset(AppState& state, const QString& offset);

@@ -2,6 +2,7 @@
 
 #include "core/settings/data_folder_settle.h"
 #include "core/settings/mail_address_file.h"
+#include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/field_text.h"
 #include "core/storage/ledger_lock.h"
@@ -32,7 +33,6 @@ void settleHalfDoneRollover(AppState& state)
 
 void RunStartupSequence(AppState& state)
 {
-    state.VersionText = QStringLiteral("Ver20231023");
     state.PcName = ReadPcName();
     ReadClientSettings(state);
     state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
@@ -43,18 +43,17 @@ void RunStartupSequence(AppState& state)
     ReadMailAddressTable(state);
     if (state.DataFolder != state.ClientFolder && !state.DataFolder.isEmpty() && QDir(state.DataFolder).exists())
         PrepareDataEnvironment(state.dialogs, state);
-    ApplyLoginPasswordRule(state);
 }
 
-bool ApplyLoginPasswordRule(AppState& state)
+bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu)
 {
     if (state.SharedSettings[SharedLine::LoginPassword] == QStringLiteral("1")) {
-        if (!state.MenuShownBefore) {
-            state.PasswordRequired = true;
+        if (!menu.MenuShownBefore) {
+            menu.PasswordRequired = true;
             return true;
         }
         return false;
     }
-    state.PasswordRequired = false;
+    menu.PasswordRequired = false;
     return false;
 }

@@ -4,17 +4,18 @@
 #include <QString>
 
 struct AppState;
+struct MenuSession;
 
 // The computer name: COMPUTERNAME when set, otherwise the host name.
 QString ReadPcName();
 
-// Steps of the start-up in their order: VersionText, PcName, the client settings, the data
-// folder (normalised) with the shared settings (the recovery dialogue may appear), the
-// preparation of a data folder that lacks its files, entry-pad mode 0 and the password rule.
-// The client folder must already be set.
+// Steps of the start-up in their order: PcName, the client settings, the data folder
+// (normalised) with the shared settings (the recovery dialogue may appear) and the preparation
+// of a data folder that lacks its files. The client folder must already be set. The menu then
+// applies the password rule (ApplyLoginPasswordRule).
 void RunStartupSequence(AppState& state);
 
 // Login password rule of the start-up: with the password switch on, a first load requires the
 // password and a return keeps what was decided; with it off no password is required.
 // Returns true when the password panel is to be shown.
-bool ApplyLoginPasswordRule(AppState& state);
+bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu);

@@ -31,7 +31,6 @@ struct AppState {
     SettingsLines ClientSettings;
     SettingsLines SharedSettings;
     QString PcName;
-    QString VersionText = QStringLiteral("Ver20231023");
     // The name in every window title.
     static inline const QString ProductName = QStringLiteral("TEV在庫管理");
     bool EditPending = false;
@@ -47,7 +46,6 @@ struct AppState {
     static constexpr int LedgerCapacity = 50010; // the ledger holds at most LedgerCapacity - 1
     static constexpr int MaxRecords = LedgerCapacity - 1;
     int RecordCount = 0;
-    int CurrentRecordNo = 0;
     // Open only between OpenLedger and the matching close.
     std::unique_ptr<QFile> ledgerFile;
 
@@ -70,8 +68,6 @@ struct AppState {
     std::array<QString, 16> MailAddressTable;
 
     // Start-up and menu.
-    bool MenuShownBefore = false;
-    bool PasswordRequired = false;
     bool programEnded = false; // set by requestEnd()
     // Added to every fatal file-error message once a missing path has been reported.
     QString fileErrorSuffix;

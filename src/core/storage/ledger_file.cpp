@@ -81,8 +81,6 @@ IoResult OpenLedger(AppState& state)
     const qint64 count = RecordCountForLength(file->size());
     state.ledgerFile = std::move(file);
     state.RecordCount = static_cast<int>(std::min<qint64>(count, AppState::MaxRecords));
-    if (count >= AppState::MaxRecords)
-        state.CurrentRecordNo = AppState::MaxRecords;
     return IoResult::success();
 }
 

@@ -17,9 +17,10 @@ QString LedgerPath(const AppState& state);
 qint64 RecordCountForLength(qint64 length);
 
 // Opens (creating when missing) the ledger and derives RecordCount; 50009 records or more count
-// as 50009 (the rest is ignored by every reader) and set CurrentRecordNo to 50009. Shows nothing: a failure (a link, a folder, no permission, a
-// missing data folder) comes back with its errno and RecordCount keeps its value; the capacity is
-// told by the screens once per opening (CapacityNotice).
+// as 50009 (the rest is ignored by every reader). The record being edited is not touched: it is
+// the edit session's. Shows nothing: a failure (a link, a folder, no permission, a missing data
+// folder) comes back with its errno and RecordCount keeps its value; the capacity is told by the
+// screens once per opening (CapacityNotice).
 IoResult OpenLedger(AppState& state);
 void CloseLedger(AppState& state);
 // Record n (1..RecordCount) of the open ledger; nothing when it is out of range or cannot be read.

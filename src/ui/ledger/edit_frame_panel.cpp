@@ -179,9 +179,9 @@ void EditFramePanel::useCompactButtons()
     moveTwips(m_register, 120, ButtonTop);
 }
 
-void EditFramePanel::showLoadedRecord(const ItemRecord& record)
+void EditFramePanel::showLoadedRecord(int recordNo, const ItemRecord& record)
 {
-    emit loadedRecordShown(record);
+    emit loadedRecordShown(recordNo, record);
 }
 
 void EditFramePanel::showCells(const FrameCells& cells)

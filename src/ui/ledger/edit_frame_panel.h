@@ -54,8 +54,8 @@ public:
     // The compact arrangement of the buttons: "登　録" at the left edge.
     void useCompactButtons();
 
-    // `record` was read as CurrentRecordNo for correction: asks for it to be shown.
-    void showLoadedRecord(const ItemRecord& record);
+    // `record` was read as record `recordNo` for correction: asks for it to be shown.
+    void showLoadedRecord(int recordNo, const ItemRecord& record);
     // Writes what the edit session shows: the item number, both tables and the stock colour.
     void showCells(const FrameCells& cells);
     QString itemNumberText() const;
@@ -64,7 +64,7 @@ public:
 signals:
     // The frame was put at a preset or dragged (the vocabulary panel follows it).
     void moved();
-    void loadedRecordShown(const ItemRecord& record);
+    void loadedRecordShown(int recordNo, const ItemRecord& record);
     void itemCellClicked(int column);
     void monthCellClicked(int row, int column);
     void itemNumberClicked();

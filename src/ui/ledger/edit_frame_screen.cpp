@@ -82,8 +82,8 @@ EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
         closePad();
         m_screen.editFrame()->hide();
     });
-    connect(frame, &EditFramePanel::loadedRecordShown, this, [this](const ItemRecord& record) {
-        m_session.takeLoadedRecord(record);
+    connect(frame, &EditFramePanel::loadedRecordShown, this, [this](int recordNo, const ItemRecord& record) {
+        m_session.takeLoadedRecord(recordNo, record);
         draw();
     });
     connect(frame, &EditFramePanel::itemCellClicked, this, &EditFrameController::itemCellClicked);
@@ -143,7 +143,7 @@ void EditFrameController::draw()
     EditFramePanel* frame = m_screen.editFrame();
     frame->showCells(m_session.cells());
     frame->modeCaption()->setText(m_session.modeCaption());
-    frame->setRecordNoText(RecordNoLabelText(m_state.CurrentRecordNo));
+    frame->setRecordNoText(RecordNoLabelText(m_session.recordNo()));
 }
 
 // What "新 規" and "訂 正" share: the frame at its upper place, the filter's controls away.

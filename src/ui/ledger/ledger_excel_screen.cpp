@@ -16,6 +16,7 @@
 #include "ui/common/screen_host.h"
 #include "ui/common/twips.h"
 #include "ui/ledger/edit_frame_panel.h"
+#include "ui/ledger/edit_frame_screen.h"
 #include "ui/ledger/ledger_screen.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
 
 void LedgerScreen::exportItemSpecWorkbook()
 {
-    if (m_state.CurrentRecordNo < 1 || m_state.CurrentRecordNo > m_state.RecordCount) {
+    if (const int recordNo = m_editing->session().recordNo(); recordNo < 1 || recordNo > m_state.RecordCount) {
         m_state.dialogs.inform(NoCurrentItemTitle(), NoCurrentItemMessage());
         return;
     }

@@ -131,8 +131,7 @@ void LedgerScreen::nextItemOfPage()
     }
     if (!record)
         return;
-    m_state.CurrentRecordNo = step.recordNo;
-    m_editFrame->showLoadedRecord(*record);
+    m_editFrame->showLoadedRecord(step.recordNo, *record);
     m_view.LedgerMode = 1;
     m_editFrame->modeCaption()->setText(QStringLiteral("訂 正"));
     m_editFrame->setRecordNoText(RecordNoLabelText(step.recordNo));

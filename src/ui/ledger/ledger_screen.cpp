@@ -194,7 +194,7 @@ void LedgerScreen::open()
         showFullListPage();
         setPageLabel(1);
     }
-    m_state.CurrentRecordNo = m_state.RecordCount;
+    m_editing->session().setRecordNo(m_state.RecordCount);
     setCountLabel(m_state.RecordCount);
 
     for (QWidget* hidden : {static_cast<QWidget*>(m_editFrame), static_cast<QWidget*>(m_sortStatus), static_cast<QWidget*>(m_filter),

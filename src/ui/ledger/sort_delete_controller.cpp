@@ -178,7 +178,7 @@ void SortDeleteController::registerResult()
     }
     m_panel.hide();
     m_panel.session = SortDeleteSession{};
-    m_state.CurrentRecordNo = m_state.RecordCount;
+    m_screen.editing()->session().setRecordNo(m_state.RecordCount);
     m_screen.showFirstFullPage();
     m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
 }

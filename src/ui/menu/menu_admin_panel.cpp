@@ -47,26 +47,26 @@ MenuAdminPanel::MenuAdminPanel(QWidget* parent) : QWidget(parent)
     setStopAllOn(false);
 }
 
-void MenuAdminPanel::attach(AppState& state)
+void MenuAdminPanel::attach(AppState& state, MenuSession& menu)
 {
-    connect(m_administrator, &SwitchLabel::clicked, this, [this, &state] {
-        ToggleAdministrator(state);
+    connect(m_administrator, &SwitchLabel::clicked, this, [this, &state, &menu] {
+        ToggleAdministrator(state, menu);
         showAdministration(state);
     });
-    connect(m_stopAll, &SwitchLabel::clicked, this, [this, &state] {
-        ToggleStopAll(state);
+    connect(m_stopAll, &SwitchLabel::clicked, this, [this, &state, &menu] {
+        ToggleStopAll(state, menu);
         showAdministration(state);
     });
-    connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &state] {
-        if (ReleaseStopAll(state))
+    connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &state, &menu] {
+        if (ReleaseStopAll(state, menu))
             showAdministration(state);
     });
-    connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &state] {
-        ToggleOptionSwitch(state, OptionSwitch::ViewOnly);
+    connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &state, &menu] {
+        ToggleOptionSwitch(state, menu, OptionSwitch::ViewOnly);
         showAdministration(state);
     });
-    connect(m_loginPassword, &SwitchLabel::clicked, this, [this, &state] {
-        if (!ToggleOptionSwitch(state, OptionSwitch::LoginPassword))
+    connect(m_loginPassword, &SwitchLabel::clicked, this, [this, &state, &menu] {
+        if (!ToggleOptionSwitch(state, menu, OptionSwitch::LoginPassword))
             return;
         showAdministration(state);
         emit loginPasswordChanged();

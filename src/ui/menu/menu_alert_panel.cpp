@@ -52,11 +52,11 @@ MenuAlertPanel::MenuAlertPanel(QWidget* parent) : QWidget(parent)
     setLampLit(m_zeroStockLamp, false);
 }
 
-void MenuAlertPanel::attach(AppState& state)
+void MenuAlertPanel::attach(AppState& state, MenuSession& menu)
 {
     connect(m_help, &QPushButton::clicked, this,
             [&state] { state.dialogs.inform(QStringLiteral("登録確認"), AlertHelpText()); });
-    connect(m_belowProperLabel, &ClickableLabel::clicked, this, [this, &state] { togglePlacement(state); });
+    connect(m_belowProperLabel, &ClickableLabel::clicked, this, [this, &state, &menu] { togglePlacement(state, menu); });
 }
 
 void MenuAlertPanel::showAlerts(const StockAlerts& alerts)
@@ -79,9 +79,9 @@ void MenuAlertPanel::setLampLit(QFrame* lamp, bool lit)
     lamp->setPalette(colours);
 }
 
-void MenuAlertPanel::togglePlacement(AppState& state)
+void MenuAlertPanel::togglePlacement(AppState& state, MenuSession& menu)
 {
-    const std::optional<bool> on = ToggleOptionSwitch(state, OptionSwitch::TemplatePlacement);
+    const std::optional<bool> on = ToggleOptionSwitch(state, menu, OptionSwitch::TemplatePlacement);
     if (!on)
         return;
     m_placementColour = *on ? WindowsColour::SwitchOn : WindowsColour::SwitchOff;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 struct AppState;
+struct MenuSession;
 struct StockAlerts;
 class ClickableLabel;
 class QFrame;
@@ -15,7 +16,7 @@ public:
     explicit MenuAlertPanel(QWidget* parent = nullptr);
 
     // Connects the help button and the template-placement switch to the state.
-    void attach(AppState& state);
+    void attach(AppState& state, MenuSession& menu);
     // Lights each lamp whose condition the scan found.
     void showAlerts(const StockAlerts& alerts);
 
@@ -37,7 +38,7 @@ public:
 
 private:
     void setLampLit(QFrame* lamp, bool lit);
-    void togglePlacement(AppState& state);
+    void togglePlacement(AppState& state, MenuSession& menu);
 
     QFrame* m_belowProperLamp;
     ClickableLabel* m_belowProperLabel;

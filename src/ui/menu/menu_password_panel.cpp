@@ -19,9 +19,9 @@ MenuPasswordPanel::MenuPasswordPanel(QWidget* parent) : QWidget(parent)
     connect(m_caption, &ClickableLabel::clicked, this, [this] { setMasked(false); });
 }
 
-void MenuPasswordPanel::attach(AppState& state)
+void MenuPasswordPanel::attach(AppState& state, MenuSession& menu)
 {
-    connect(m_box, &QLineEdit::returnPressed, this, [this, &state] { submit(state); });
+    connect(m_box, &QLineEdit::returnPressed, this, [this, &state, &menu] { submit(state, menu); });
 }
 
 void MenuPasswordPanel::setMasked(bool masked)
@@ -30,7 +30,7 @@ void MenuPasswordPanel::setMasked(bool masked)
 }
 
 // The box is emptied whatever the outcome, so a typed password does not stay on screen.
-void MenuPasswordPanel::submit(AppState& state)
+void MenuPasswordPanel::submit(AppState& state, MenuSession& menu)
 {
     const QString typed = m_box->text();
     m_box->clear();
@@ -41,5 +41,5 @@ void MenuPasswordPanel::submit(AppState& state)
     }
     if (accepted)
         hide();
-    ApplyLoginPasswordCheck(state, accepted);
+    ApplyLoginPasswordCheck(state, menu, accepted);
 }

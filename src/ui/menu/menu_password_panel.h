@@ -5,6 +5,7 @@
 #include <QWidget>
 
 struct AppState;
+struct MenuSession;
 class ClickableLabel;
 class QLineEdit;
 
@@ -14,7 +15,7 @@ public:
     explicit MenuPasswordPanel(QWidget* parent = nullptr);
 
     // Connects Enter in the box to the password check of the state.
-    void attach(AppState& state);
+    void attach(AppState& state, MenuSession& menu);
 
     ClickableLabel* caption() const { return m_caption; }
     QLineEdit* passwordBox() const { return m_box; }
@@ -25,7 +26,7 @@ public:
     static constexpr int HeightTwips = 1300;
 
 private:
-    void submit(AppState& state);
+    void submit(AppState& state, MenuSession& menu);
 
     ClickableLabel* m_caption;
     QLineEdit* m_box;

@@ -1,6 +1,7 @@
 #include "ui/menu/menu_screen.h"
 
 #include "core/menu/menu_rules.h"
+#include "core/menu/menu_session.h"
 #include "core/menu/startup.h"
 #include "core/menu/stock_alerts.h"
 #include "core/storage/app_state.h"
@@ -32,8 +33,8 @@ constexpr int LogoHeight = 840;
 
 } // namespace
 
-MenuScreen::MenuScreen(ScreenHost& host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_state(host.state())
+MenuScreen::MenuScreen(ScreenHost& host, MenuSession& menu, QWidget* parent)
+    : QWidget(parent), m_host(host), m_state(host.state()), m_menu(menu)
 {
     setObjectName(QStringLiteral("MenuScreen"));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -90,20 +91,20 @@ void MenuScreen::connectControls()
             [this] { openFromMenu(MenuTarget::CommonDocuments, MenuHook::CommonDocumentsOutput); });
     connect(m_buttons->exitButton(), &QPushButton::clicked, this, &MenuScreen::exitProgram);
 
-    m_switches->attach(m_state);
+    m_switches->attach(m_state, m_menu);
     connect(m_switches, &MenuSwitchesPanel::logoSwitched, this, &MenuScreen::showLogo);
     connect(m_switches, &MenuSwitchesPanel::logoMoved, this, &MenuScreen::placeLogo);
     connect(m_switches, &MenuSwitchesPanel::examplesRequested, this, [this] {
         m_examples->show();
         m_examples->raise();
     });
-    m_admin->attach(m_state);
+    m_admin->attach(m_state, m_menu);
     connect(m_admin, &MenuAdminPanel::loginPasswordChanged, this, [this] {
-        m_password->setVisible(m_state.PasswordRequired);
+        m_password->setVisible(m_menu.PasswordRequired);
         m_password->setMasked(true);
     });
-    m_password->attach(m_state);
-    m_alerts->attach(m_state);
+    m_password->attach(m_state, m_menu);
+    m_alerts->attach(m_state, m_menu);
 
     connect(m_dataFolderSpot, &ClickableLabel::clicked, this, [this] { setDataFolderShown(true); });
     connect(m_background, &ClickableLabel::clicked, this, [this] { setDataFolderShown(false); });
@@ -114,21 +115,22 @@ void MenuScreen::load()
 {
     centreWindow(this, RaiseTwips);
     RunStartupSequence(m_state);
+    ApplyLoginPasswordRule(m_state, m_menu);
 
-    m_version->setText(m_state.VersionText);
+    m_version->setText(m_menu.VersionText);
     m_user->setText(m_state.PcName);
     setDataFolderShown(false);
 
     m_switches->fillLogoOffsets(m_state.ClientSettings[ClientLine::LogoOffset]);
     m_dataFolder->setText(m_state.DataFolder);
     m_date->setText(MenuDateText());
-    setWindowTitle(AppState::ProductName + m_state.VersionText);
+    setWindowTitle(AppState::ProductName + m_menu.VersionText);
 
     m_switches->showSwitches(m_state);
     showLogo();
     m_buttons->layOut(IsSwitchOn(m_state, OptionSwitch::CommonDocuments));
     m_admin->showAdministration(m_state);
-    m_password->setVisible(PasswordPanelShownAtLoad(m_state));
+    m_password->setVisible(PasswordPanelShownAtLoad(m_state, m_menu));
     m_password->setMasked(true);
     m_examples->hide();
     m_alerts->showAlerts(ScanStockAlerts(m_state));
@@ -158,14 +160,14 @@ void MenuScreen::showLogo()
 
 bool MenuScreen::openScreen(const QString& key)
 {
-    m_state.MenuShownBefore = true;
+    m_menu.MenuShownBefore = true;
     BusyCursor busy;
     return m_host.openScreen(key);
 }
 
 bool MenuScreen::openFromMenu(MenuTarget target, const QString& key)
 {
-    if (!MayOpenFromMenu(m_state, target))
+    if (!MayOpenFromMenu(m_state, m_menu, target))
         return false;
     return openScreen(key);
 }

@@ -2,6 +2,7 @@
 // The main menu window. Building it is the program's start-up: it runs the start-up sequence
 // and lays itself out from the settings, every time the host shows it.
 #include "core/menu/menu_actions.h"
+#include "core/menu/menu_session.h"
 
 #include <QWidget>
 
@@ -26,7 +27,8 @@ inline const QString CommonDocumentsOutput = QStringLiteral("commonDocumentsOutp
 class MenuScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuScreen(ScreenHost& host, QWidget* parent = nullptr);
+    // `menu` is kept by the program across the menus it shows.
+    MenuScreen(ScreenHost& host, MenuSession& menu, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 19200;
     static constexpr int HeightTwips = 9600;
@@ -57,6 +59,7 @@ private:
 
     ScreenHost& m_host;
     AppState& m_state;
+    MenuSession& m_menu;
     MenuButtonsPanel* m_buttons = nullptr;
     MenuSwitchesPanel* m_switches = nullptr;
     MenuAdminPanel* m_admin = nullptr;

@@ -46,13 +46,13 @@ MenuSwitchesPanel::MenuSwitchesPanel(QWidget* parent) : QWidget(parent)
                         rowTop(6), 1800, 420);
 }
 
-void MenuSwitchesPanel::attach(AppState& state)
+void MenuSwitchesPanel::attach(AppState& state, MenuSession& menu)
 {
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
         const OptionSwitch id = it.key();
         SwitchLabel* label = it.value();
-        connect(label, &SwitchLabel::clicked, this, [this, &state, id, label] {
-            if (const std::optional<bool> on = ToggleOptionSwitch(state, id))
+        connect(label, &SwitchLabel::clicked, this, [this, &state, &menu, id, label] {
+            if (const std::optional<bool> on = ToggleOptionSwitch(state, menu, id))
                 label->setOn(*on);
             if (id == OptionSwitch::Logo)
                 emit logoSwitched();

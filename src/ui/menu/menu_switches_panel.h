@@ -8,6 +8,7 @@
 #include <QWidget>
 
 struct AppState;
+struct MenuSession;
 class QComboBox;
 class QPushButton;
 class SwitchLabel;
@@ -18,7 +19,7 @@ public:
     explicit MenuSwitchesPanel(QWidget* parent = nullptr);
 
     // Connects the switches, the logo position chooser and the help button to the state.
-    void attach(AppState& state);
+    void attach(AppState& state, MenuSession& menu);
 
     // Fills the logo position chooser with 20, 40, … 1600 and selects the stored offset.
     void fillLogoOffsets(const QString& selected);
