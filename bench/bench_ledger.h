@@ -17,14 +17,14 @@ public:
 
 class BenchLedger {
 public:
-    static constexpr int Records = AppState::MaxRecords;
+    static constexpr int Records = LedgerFiles::MaxRecords;
     static constexpr std::uint32_t Seed = 2023;
 
     // Built on the first call; later calls return the same ledger.
     static BenchLedger& instance();
 
     AppState& state() { return m_state; }
-    QString folder() const { return m_state.DataFolder; }
+    QString folder() const { return m_state.setup.DataFolder; }
 
 private:
     BenchLedger();

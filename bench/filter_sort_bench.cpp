@@ -36,7 +36,7 @@ void BM_FilterScanThreeConditions(benchmark::State& bench)
         benchmark::DoNotOptimize(hits);
     }
     bench.counters["hits"] = double(hits);
-    bench.SetBytesProcessed(bench.iterations() * qint64(state.RecordCount) * 926);
+    bench.SetBytesProcessed(bench.iterations() * qint64(state.ledger.RecordCount) * 926);
 }
 BENCHMARK(BM_FilterScanThreeConditions)->Unit(benchmark::kMillisecond);
 
@@ -63,13 +63,13 @@ class LedgerCopy {
 public:
     LedgerCopy() : m_state(m_dialogs)
     {
-        m_state.ClientFolder = m_state.DataFolder = m_dir.path() + PathSeparator;
+        m_state.setup.ClientFolder = m_state.setup.DataFolder = m_dir.path() + PathSeparator;
         m_original = BenchLedger::instance().folder() + DataFileName::Ledger;
     }
     void reset()
     {
-        QFile::remove(m_state.DataFolder + DataFileName::Ledger);
-        QFile::copy(m_original, m_state.DataFolder + DataFileName::Ledger);
+        QFile::remove(m_state.setup.DataFolder + DataFileName::Ledger);
+        QFile::copy(m_original, m_state.setup.DataFolder + DataFileName::Ledger);
     }
     AppState& state() { return m_state; }
 

@@ -17,9 +17,9 @@ namespace {
 QString workbookOfTheBenchLedger(const QString& folder)
 {
     AppState& source = BenchLedger::instance().state();
-    if (source.ClientFolder.isEmpty())
-        source.ClientFolder = source.DataFolder;
-    QDir().mkpath(source.ClientFolder + QStringLiteral("原本Excel"));
+    if (source.setup.ClientFolder.isEmpty())
+        source.setup.ClientFolder = source.setup.DataFolder;
+    QDir().mkpath(source.setup.ClientFolder + QStringLiteral("原本Excel"));
     if (!QFile::exists(TemplateWorkbookPath(source)))
         Workbook::createBlank(TemplateWorkbookPath(source))->save();
     RebuildColumnCaptions(source);
@@ -40,9 +40,9 @@ void BM_ItemImport(benchmark::State& run)
     }
     SilentDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
-    state.DataFolder = folder;
-    state.ClientSettings[1] = folder;
+    state.setup.ClientFolder = folder;
+    state.setup.DataFolder = folder;
+    state.setup.ClientSettings[1] = folder;
 
     int written = 0;
     for (auto _ : run) {

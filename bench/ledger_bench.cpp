@@ -23,10 +23,10 @@ void BM_OpenRebuildAndSum(benchmark::State& bench)
             OpenLedger(state);
         }
         RebuildItemNumberTable(state);
-        state.TotalStockValue = SumStockValue(state);
-        benchmark::DoNotOptimize(state.TotalStockValue);
+        state.tables.TotalStockValue = SumStockValue(state);
+        benchmark::DoNotOptimize(state.tables.TotalStockValue);
     }
-    bench.counters["records"] = state.RecordCount;
+    bench.counters["records"] = state.ledger.RecordCount;
 }
 BENCHMARK(BM_OpenRebuildAndSum)->Unit(benchmark::kMillisecond);
 
@@ -36,7 +36,7 @@ void BM_RebuildItemNumberTable(benchmark::State& bench)
     AppState& state = BenchLedger::instance().state();
     for (auto _ : bench) {
         RebuildItemNumberTable(state);
-        benchmark::DoNotOptimize(state.ItemNumbers.rowCount());
+        benchmark::DoNotOptimize(state.tables.ItemNumbers.rowCount());
     }
 }
 BENCHMARK(BM_RebuildItemNumberTable)->Unit(benchmark::kMillisecond);
@@ -57,12 +57,12 @@ void BM_ScanLedger(benchmark::State& bench)
     OpenLedger(state);
     for (auto _ : bench) {
         qint64 visited = 0;
-        ScanLedger(state, 1, state.RecordCount, [&](int, const ItemRecord& record) {
+        ScanLedger(state, 1, state.ledger.RecordCount, [&](int, const ItemRecord& record) {
             visited += record.data()[0];
         });
         benchmark::DoNotOptimize(visited);
     }
-    bench.SetBytesProcessed(bench.iterations() * qint64(state.RecordCount) * ItemRecord::Length);
+    bench.SetBytesProcessed(bench.iterations() * qint64(state.ledger.RecordCount) * ItemRecord::Length);
 }
 BENCHMARK(BM_ScanLedger)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +73,10 @@ void BM_FindItemNumber(benchmark::State& bench)
     AppState& state = BenchLedger::instance().state();
     RebuildItemNumberTable(state);
     std::mt19937 random(1);
-    std::uniform_int_distribution<int> recordNo(1, state.RecordCount);
+    std::uniform_int_distribution<int> recordNo(1, state.ledger.RecordCount);
     QList<QString> wanted;
     for (int k = 0; k < 1024; ++k)
-        wanted.append(bench.range(0) == 0 ? state.ItemNumbers.row(recordNo(random)).number
+        wanted.append(bench.range(0) == 0 ? state.tables.ItemNumbers.row(recordNo(random)).number
                                           : QStringLiteral("X%1").arg(k));
     qsizetype k = 0;
     for (auto _ : bench) {
@@ -91,13 +91,13 @@ void BM_ItemNumberTableFind(benchmark::State& bench)
     AppState& state = BenchLedger::instance().state();
     RebuildItemNumberTable(state);
     std::mt19937 random(2);
-    std::uniform_int_distribution<int> recordNo(1, state.RecordCount);
+    std::uniform_int_distribution<int> recordNo(1, state.ledger.RecordCount);
     QList<QString> wanted;
     for (int k = 0; k < 1024; ++k)
-        wanted.append(state.ItemNumbers.row(recordNo(random)).number);
+        wanted.append(state.tables.ItemNumbers.row(recordNo(random)).number);
     qsizetype k = 0;
     for (auto _ : bench)
-        benchmark::DoNotOptimize(state.ItemNumbers.find(wanted[k++ & 1023], state.RecordCount));
+        benchmark::DoNotOptimize(state.tables.ItemNumbers.find(wanted[k++ & 1023], state.ledger.RecordCount));
 }
 BENCHMARK(BM_ItemNumberTableFind)->Unit(benchmark::kMicrosecond);
 
@@ -113,7 +113,7 @@ void BM_ReadPageOf13(benchmark::State& bench)
         OpenLedger(state);
         const int first = page(random) * PageRows + 1;
         for (int n = first; n < first + PageRows; ++n) {
-            const std::optional<ItemRecord> record = ReadRecord(state, n);
+            const std::optional<ItemRecord> record = ReadRecord(state.ledger, n);
             benchmark::DoNotOptimize(record->data()[0]);
         }
     }
@@ -123,7 +123,7 @@ BENCHMARK(BM_ReadPageOf13)->Unit(benchmark::kMicrosecond);
 // `tev-cli verify` on the full ledger.
 void BM_CheckLedgerFile(benchmark::State& bench)
 {
-    const QString path = LedgerPath(BenchLedger::instance().state());
+    const QString path = LedgerPath(BenchLedger::instance().state().setup);
     for (auto _ : bench)
         benchmark::DoNotOptimize(CheckLedgerFile(path).ok());
 }

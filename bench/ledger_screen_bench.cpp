@@ -22,7 +22,7 @@ void BM_LedgerPageChange(benchmark::State& bench)
     const bool forward = bench.range(0) == 0;
     int reads = 0;
     for (auto _ : bench) {
-        view.page = forward ? NextPage(view.page, state.RecordCount) : PreviousPage(view.page, state.RecordCount);
+        view.page = forward ? NextPage(view.page, state.ledger.RecordCount) : PreviousPage(view.page, state.ledger.RecordCount);
         const ListPage page = ReadFullListPage(state, view, reader);
         reads = std::max(reads, page.recordsRead);
         benchmark::DoNotOptimize(page.items.data());

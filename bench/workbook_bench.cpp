@@ -13,9 +13,9 @@ namespace {
 AppState& preparedState()
 {
     AppState& state = BenchLedger::instance().state();
-    if (state.ClientFolder.isEmpty())
-        state.ClientFolder = state.DataFolder;
-    QDir().mkpath(state.ClientFolder + QStringLiteral("原本Excel"));
+    if (state.setup.ClientFolder.isEmpty())
+        state.setup.ClientFolder = state.setup.DataFolder;
+    QDir().mkpath(state.setup.ClientFolder + QStringLiteral("原本Excel"));
     // The shipped template is this blank workbook.
     if (!QFile::exists(TemplateWorkbookPath(state)))
         Workbook::createBlank(TemplateWorkbookPath(state))->save();

@@ -71,10 +71,10 @@ public:
     {
         for (int k = 0; k < 5; ++k) {
             const int list = VocabularyTable::FirstUsedList + k;
-            state.Vocabulary.clearList(list);
+            state.tables.Vocabulary.clearList(list);
             for (int i = 0; i < m_words[k].size(); ++i)
-                state.Vocabulary.setEntry(list, i + 1, {QString(), m_words[k][i]});
-            state.SharedSettings[ListCountLine(list)] = QString::number(m_words[k].size() + 1);
+                state.tables.Vocabulary.setEntry(list, i + 1, {QString(), m_words[k][i]});
+            state.setup.SharedSettings[ListCountLine(list)] = QString::number(m_words[k].size() + 1);
         }
     }
 
@@ -88,7 +88,7 @@ bool prepareSampleData(AppState& state)
 {
     if (!ReadClientSettings(state))
         return false;
-    state.DataFolder = state.ClientSettings[ClientLine::DataFolder];
+    state.setup.DataFolder = state.setup.ClientSettings[ClientLine::DataFolder];
     ReadSharedSettings(state);
 
     SyntheticItems generator(SampleSeed);
@@ -103,10 +103,10 @@ bool prepareSampleData(AppState& state)
     words.store(state);
     WriteVocabularyLists(state);
 
-    state.SharedSettings[SharedLine::MonthlyImport] = QStringLiteral("1");
-    state.SharedSettings[SharedLine::ImportFolder] = state.ClientFolder + QStringLiteral("原本INP") + QDir::separator();
+    state.setup.SharedSettings[SharedLine::MonthlyImport] = QStringLiteral("1");
+    state.setup.SharedSettings[SharedLine::ImportFolder] = state.setup.ClientFolder + QStringLiteral("原本INP") + QDir::separator();
     WriteSharedSettings(state);
-    state.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
+    state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
     WriteClientSettings(state);
     StoreImportTime(state, QStringLiteral("06:30"));
 
@@ -194,7 +194,7 @@ private:
             const QModelIndex root = model->index(m_sampleRoot);
             if (tree->rootIndex() != root)
                 tree->setRootIndex(root);
-            tree->expand(model->index(m_host.state().ClientFolder));
+            tree->expand(model->index(m_host.state().setup.ClientFolder));
         }
     }
 
@@ -225,11 +225,11 @@ void shootMenu(ScreenHost& host, Camera& camera, AppState& state)
     host.showMenu();
     camera.shoot(QStringLiteral("menu"));
     // The administrator's menu: the stop-all, login-password and view-only switches appear.
-    state.ClientSettings[ClientLine::Administrator] = QStringLiteral("1");
+    state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("1");
     WriteClientSettings(state);
     host.showMenu();
     camera.shoot(QStringLiteral("menu-admin"));
-    state.ClientSettings[ClientLine::Administrator] = QStringLiteral("0");
+    state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("0");
     WriteClientSettings(state);
     host.showMenu();
 }
@@ -300,7 +300,7 @@ void shootImport(ScreenHost& host, Camera& camera, AppState& state)
     camera.click("Command5");
     camera.clickLabel("importFolderLabel");
     if (auto* panel = camera.find<ImportFolderPanel>("folderPanel"))
-        panel->chooseFolder(state.ClientFolder + QStringLiteral("原本INP"));
+        panel->chooseFolder(state.setup.ClientFolder + QStringLiteral("原本INP"));
     camera.shoot(QStringLiteral("import-items"));
     camera.click("Command2");
     camera.click("Command8");
@@ -361,7 +361,7 @@ int main(int argc, char** argv)
 
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = clientFolder;
+    state.setup.ClientFolder = clientFolder;
     if (!prepareSampleData(state)) {
         std::fprintf(stderr, "make-screenshots: cannot write the sample data\n");
         return 1;

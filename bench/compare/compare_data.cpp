@@ -17,15 +17,15 @@ bool PrepareCompareFolder(AppState& state, const QString& folder)
     QString path = QDir(folder).absolutePath();
     if (!path.endsWith(u'/'))
         path += u'/';
-    state.ClientFolder = path;
-    state.DataFolder = path;
-    state.ClientSettings[1] = path;
+    state.setup.ClientFolder = path;
+    state.setup.DataFolder = path;
+    state.setup.ClientSettings[1] = path;
     if (!QDir().mkpath(path + QStringLiteral("原本Excel")) || !QDir().mkpath(OutputFolderPath(state)))
         return false;
     if (!QFile::exists(TemplateWorkbookPath(state)) && !Workbook::createBlank(TemplateWorkbookPath(state))->save())
         return false;
     // The month captions of the workbook: a business year from April 2023.
-    state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2023/04");
+    state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2023/04");
     RebuildColumnCaptions(state);
     return true;
 }

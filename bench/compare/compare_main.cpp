@@ -44,11 +44,11 @@ int main(int argc, char** argv)
     AppState state(dialogs);
 
     if (command == u"generate" && args.size() == 2) {
-        if (!PrepareCompareFolder(state, args[1]) || !GenerateCompareLedger(state, AppState::MaxRecords)) {
+        if (!PrepareCompareFolder(state, args[1]) || !GenerateCompareLedger(state, LedgerFiles::MaxRecords)) {
             std::fputs("tev-bench-compare: the ledger cannot be written\n", stderr);
             return 1;
         }
-        std::printf("%d\n", AppState::MaxRecords);
+        std::printf("%d\n", LedgerFiles::MaxRecords);
         return 0;
     }
     if (command == u"output" && args.size() == 4) {

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         qWarning("Cannot prepare the client folder %s", qUtf8Printable(seeded.path));
 
     AppState state(dialogs);
-    state.ClientFolder = clientFolder;
+    state.setup.ClientFolder = clientFolder;
     // Queued, so that an end requested during start-up takes effect once the event loop runs.
     state.endProgram = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 

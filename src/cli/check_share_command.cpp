@@ -19,7 +19,7 @@ int RunCheckShare(Invocation& invocation)
         AppState* state = invocation.startUp(Invocation::Access::Change);
         if (!state)
             return ExitFailed;
-        folder = state->DataFolder;
+        folder = state->setup.DataFolder;
     }
     if (!QFileInfo(folder).isDir()) {
         invocation.printMessage(QStringLiteral("not a folder: %1").arg(folder));

@@ -17,7 +17,7 @@ int RunDelete(Invocation& invocation)
         return invocation.usageError(QStringLiteral("delete needs the numbers of the records to remove"));
     QSet<int> removed;
     for (const QString& arg : invocation.args()) {
-        const auto number = ParseWholeNumber(arg, 1, AppState::MaxRecords);
+        const auto number = ParseWholeNumber(arg, 1, LedgerFiles::MaxRecords);
         if (!number)
             return invocation.usageError(QStringLiteral("%1: a record number is a whole number of 1 or more").arg(arg));
         removed.insert(int(*number));

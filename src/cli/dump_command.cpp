@@ -17,7 +17,7 @@ int RunDump(Invocation& invocation)
     if (!parsed.positional.isEmpty())
         return invocation.usageError(QStringLiteral("unexpected argument %1").arg(parsed.positional.front()));
     qint64 from = 1;
-    qint64 count = AppState::MaxRecords;
+    qint64 count = LedgerFiles::MaxRecords;
     if (parsed.options.contains(QStringLiteral("--from"))) {
         const auto value = ParseWholeNumber(parsed.options.value(QStringLiteral("--from")), 1, 1'000'000'000);
         if (!value)
@@ -39,7 +39,7 @@ int RunDump(Invocation& invocation)
         invocation.printMessage(LedgerOpenFailureMessage(opened));
         return ExitFailed;
     }
-    const qint64 last = std::min<qint64>(state->RecordCount, from + count - 1);
+    const qint64 last = std::min<qint64>(state->ledger.RecordCount, from + count - 1);
     if (from > last)
         return ExitSuccess;
 
@@ -55,7 +55,7 @@ int RunDump(Invocation& invocation)
                                  });
     PrintOutBytes(buffer);
     if (!read) {
-        PrintError(QStringLiteral("tev-cli dump: the ledger cannot be read: %1\n").arg(LedgerPath(*state)));
+        PrintError(QStringLiteral("tev-cli dump: the ledger cannot be read: %1\n").arg(LedgerPath(state->setup)));
         return ExitFailed;
     }
     return ExitSuccess;

@@ -27,7 +27,7 @@ int RunExportSpec(Invocation& invocation)
     ItemSpecContent content;
     {
         LedgerCloser closer(*state);
-        const std::optional<ItemRecord> record = OpenLedger(*state) ? ReadRecord(*state, *recordNo) : std::nullopt;
+        const std::optional<ItemRecord> record = OpenLedger(*state) ? ReadRecord(state->ledger, *recordNo) : std::nullopt;
         if (!record) {
             PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(*recordNo));
             return ExitFailed;

@@ -48,7 +48,7 @@ int RunFilter(Invocation& invocation)
         return ExitFailed;
     const FilterScanResult result = ScanForHits(*state, conditions);
     if (!result.ok) {
-        PrintError(QStringLiteral("tev-cli filter: the ledger cannot be read: %1\n").arg(LedgerPath(*state)));
+        PrintError(QStringLiteral("tev-cli filter: the ledger cannot be read: %1\n").arg(LedgerPath(state->setup)));
         return ExitFailed;
     }
     QString out;
@@ -68,7 +68,7 @@ std::optional<QList<int>> FilterHitsOf(Invocation& invocation, AppState& state, 
     }
     const FilterScanResult scan = ScanForHits(state, conditions);
     if (!scan.ok) {
-        invocation.printMessage(QStringLiteral("the ledger cannot be read: %1").arg(LedgerPath(state)));
+        invocation.printMessage(QStringLiteral("the ledger cannot be read: %1").arg(LedgerPath(state.setup)));
         return std::nullopt;
     }
     return scan.hits;

@@ -43,7 +43,7 @@ int RunGenerate(Invocation& invocation)
     const AppendResult result = AppendSyntheticItems(*state, static_cast<int>(*count), seed);
     switch (result.status) {
     case AppendResult::Status::Stored:
-        PrintOut(QStringLiteral("records: %1\n").arg(state->RecordCount));
+        PrintOut(QStringLiteral("records: %1\n").arg(state->ledger.RecordCount));
         return ExitSuccess;
     case AppendResult::Status::LedgerFull:
         state->dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());

@@ -28,7 +28,7 @@ int RunImportItems(Invocation& invocation)
         return ExitFailed;
     ItemImportPlan plan;
     const WorkbookStatus status =
-        ReadItemImportWorkbook(path, ReadFlag(state->SharedSettings[SharedLine::StartOfUse]), plan);
+        ReadItemImportWorkbook(path, ReadFlag(state->setup.SharedSettings[SharedLine::StartOfUse]), plan);
     if (!ImportInputReadable(command, status, path, plan.problems))
         return ExitFailed;
     if (arguments->check) {

@@ -18,19 +18,19 @@ int RunInfo(Invocation& invocation)
 
     if (!invocation.ledgerOpens(*state))
         return ExitFailed;
-    state->TotalStockValue = SumStockValue(*state);
+    state->tables.TotalStockValue = SumStockValue(*state);
     // Records past the capacity are not used by any reader: say so, with the count on disk.
-    const qint64 onDisk = RecordCountForLength(QFileInfo(LedgerPath(*state)).size());
-    if (onDisk > AppState::MaxRecords) {
+    const qint64 onDisk = RecordCountForLength(QFileInfo(LedgerPath(state->setup)).size());
+    if (onDisk > LedgerFiles::MaxRecords) {
         PrintError(QStringLiteral("tev-cli info: the ledger holds %1 records, more than its capacity of %2; "
                                   "records after %2 are not used\n")
                        .arg(onDisk)
-                       .arg(AppState::MaxRecords));
+                       .arg(LedgerFiles::MaxRecords));
     }
     PrintOut(QStringLiteral("data-folder: %1\nrecords: %2\ncapacity: %3\nstart-month: %4\ntotal-stock-value: %5\n")
-                 .arg(state->DataFolder)
-                 .arg(state->RecordCount)
-                 .arg(AppState::MaxRecords)
-                 .arg(state->SharedSettings[SharedLine::StartMonth], DecimalText(state->TotalStockValue)));
+                 .arg(state->setup.DataFolder)
+                 .arg(state->ledger.RecordCount)
+                 .arg(LedgerFiles::MaxRecords)
+                 .arg(state->setup.SharedSettings[SharedLine::StartMonth], DecimalText(state->tables.TotalStockValue)));
     return ExitSuccess;
 }

@@ -51,7 +51,7 @@ AppState* Invocation::startUp(Access access)
         return nullptr;
     }
     auto state = std::make_unique<AppState>(m_dialogs);
-    state->ClientFolder = clientFolder;
+    state->setup.ClientFolder = clientFolder;
     state->ChangeOrigin = QStringLiteral("tev-cli ") + m_commandName;
     // A stop request (the stop-all check) ends the command; the caller sees programEnded.
     state->endProgram = [] {};
@@ -67,15 +67,15 @@ bool Invocation::dataUsable(const AppState& state, Access access) const
     if (const QString message = DataFolderProblemMessage(state, access == Access::Change); !message.isEmpty()) {
         printMessage(message);
         // An unset or relative folder usually means the client settings could not be read: say why.
-        const FolderCheck::Problem problem = CheckFolder(state.DataFolder, false).problem;
+        const FolderCheck::Problem problem = CheckFolder(state.setup.DataFolder, false).problem;
         if (problem == FolderCheck::Problem::NotSet || problem == FolderCheck::Problem::NotAbsolute) {
-            for (const QString& line : CheckSettingsFile(state.ClientFolder + SettingsFileName::Client,
+            for (const QString& line : CheckSettingsFile(state.setup.ClientFolder + SettingsFileName::Client,
                                                          QStringLiteral("client settings")))
                 PrintError(line + u'\n');
         }
         return false;
     }
-    if (access == Access::Change && ReadFlag(state.ClientSettings[ClientLine::ViewOnly])) {
+    if (access == Access::Change && ReadFlag(state.setup.ClientSettings[ClientLine::ViewOnly])) {
         printMessage(ViewOnlyRefusalMessage());
         return false;
     }

@@ -59,9 +59,9 @@ int RunLabels(Invocation& invocation)
     {
         LedgerCloser closer(*state);
         const IoResult opened = OpenLedger(*state);
-        if (!opened || !ScanLedger(*state, 1, state->RecordCount,
+        if (!opened || !ScanLedger(*state, 1, state->ledger.RecordCount,
                                    [&ledger](int, const ItemRecord& record) { ledger.append(LabelItemOf(record)); })) {
-            invocation.printMessage(QStringLiteral("the ledger cannot be read: %1").arg(LedgerPath(*state)));
+            invocation.printMessage(QStringLiteral("the ledger cannot be read: %1").arg(LedgerPath(state->setup)));
             return ExitFailed;
         }
     }

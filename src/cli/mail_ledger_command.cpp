@@ -20,7 +20,7 @@ int RunMailLedger(Invocation& invocation)
     if (!state)
         return ExitFailed;
     // Nobody to send to: nothing is written and no server is contacted.
-    if (PurchaseMailToList(state->MailAddressTable).isEmpty()) {
+    if (PurchaseMailToList(state->setup.MailAddressTable).isEmpty()) {
         state->dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
         return ExitFailed;
     }

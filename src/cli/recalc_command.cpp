@@ -17,7 +17,7 @@ int RunRecalc(Invocation& invocation)
         return ExitFailed;
     if (!invocation.ledgerOpens(*state))
         return ExitFailed;
-    state->TotalStockValue = SumStockValue(*state);
-    PrintOut(QStringLiteral("total-stock-value: %1\n").arg(DecimalText(state->TotalStockValue)));
+    state->tables.TotalStockValue = SumStockValue(*state);
+    PrintOut(QStringLiteral("total-stock-value: %1\n").arg(DecimalText(state->tables.TotalStockValue)));
     return ExitSuccess;
 }

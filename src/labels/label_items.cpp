@@ -23,9 +23,9 @@ LabelItemsResult ReadLabelItems(AppState& state, const QList<int>& records, cons
         result.io = OpenLedger(state);
         if (!result.io)
             return result;
-        if (!ScanLedger(state, 1, state.RecordCount,
+        if (!ScanLedger(state, 1, state.ledger.RecordCount,
                         [&ledger](int, const ItemRecord& record) { ledger.append(LabelItemOf(record)); })) {
-            result.io = IoResult::failure(LedgerPath(state), EIO, QStringLiteral("the ledger was not read"));
+            result.io = IoResult::failure(LedgerPath(state.setup), EIO, QStringLiteral("the ledger was not read"));
             return result;
         }
     }

@@ -47,15 +47,15 @@ TEST(ImportFolderChoice, DriveListOffersHomeAndRealVolumesOnce)
 TEST(ImportFolderChoice, RegisterStoresTheTrimmedFolderOrRefusesAnEmptyOne)
 {
     TempClient client;
-    client.state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+    client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
     const StoreFolderResult empty = StoreImportFolder(client.state, QStringLiteral("   "));
     EXPECT_EQ(empty.outcome, StoreFolderOutcome::NotSet);
-    EXPECT_FALSE(QFile::exists(SharedSettingsPath(client.state)));
+    EXPECT_FALSE(QFile::exists(SharedSettingsPath(client.state.setup)));
 
     const StoreFolderResult stored = StoreImportFolder(client.state, QStringLiteral(" /srv/in/ "));
     EXPECT_EQ(stored.outcome, StoreFolderOutcome::Stored);
     SettingsLines file;
-    ASSERT_TRUE(ReadSettingsFile(SharedSettingsPath(client.state), file));
+    ASSERT_TRUE(ReadSettingsFile(SharedSettingsPath(client.state.setup), file));
     EXPECT_EQ(file[SharedLine::ImportFolder], QStringLiteral("/srv/in/"));
     EXPECT_EQ(file[SharedLine::StartMonth], QStringLiteral("2026/04"));
 }

@@ -70,8 +70,8 @@ protected:
             sharedFile[line] = value;
         WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile);
         WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile);
-        state().ClientSettings = SettingsLines{};
-        state().SharedSettings = SettingsLines{};
+        state().setup.ClientSettings = SettingsLines{};
+        state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
         ReadSharedSettings(state());
     }
@@ -363,17 +363,17 @@ TEST_F(ImportScreenTest, VocabularyImportWritesTheListsAndTheirCounts)
 
     ScriptedDialogs dialogs;
     AppState reread(dialogs);
-    reread.ClientFolder = client.clientFolder();
-    reread.DataFolder = client.dataFolder();
+    reread.setup.ClientFolder = client.clientFolder();
+    reread.setup.DataFolder = client.dataFolder();
     ASSERT_TRUE(ReadSharedSettings(reread));
-    EXPECT_EQ(reread.SharedSettings[ListCountLine(4)], QStringLiteral("1")); // column D is empty
+    EXPECT_EQ(reread.setup.SharedSettings[ListCountLine(4)], QStringLiteral("1")); // column D is empty
     int entries = 0;
     for (int list = 2; list <= 6; ++list)
-        entries += int(ReadNumber(reread.SharedSettings[ListCountLine(list)])) - 1;
+        entries += int(ReadNumber(reread.setup.SharedSettings[ListCountLine(list)])) - 1;
     EXPECT_GT(entries, 0);
     EXPECT_EQ(text(QStringLiteral("countLabel")), QString::number(entries));
     ASSERT_TRUE(ReadVocabularyLists(reread));
-    EXPECT_EQ(reread.Vocabulary.entry(2, 1).word, fixture->sheet().text(5, 2).trimmed());
+    EXPECT_EQ(reread.tables.Vocabulary.entry(2, 1).word, fixture->sheet().text(5, 2).trimmed());
 }
 
 TEST_F(ImportScreenTest, FolderPanelChoosesListsAndRegistersTheImportFolder)
@@ -396,7 +396,7 @@ TEST_F(ImportScreenTest, FolderPanelChoosesListsAndRegistersTheImportFolder)
     EXPECT_EQ(text(QStringLiteral("importFolderLabel")), folder);
     EXPECT_EQ(text(QStringLiteral("chosenFolderLabel")), folder);
     EXPECT_EQ(colour(QStringLiteral("importFolderLabel")), ImportScreen::ChosenFolderColour);
-    EXPECT_EQ(state().SharedSettings[SharedLine::ImportFolder], folder);
+    EXPECT_EQ(state().setup.SharedSettings[SharedLine::ImportFolder], folder);
     EXPECT_EQ(sharedFile()[SharedLine::ImportFolder], importFolder); // kept only by "登　録"
     QStringList listed;
     for (int row = 0; row < panel->workbookList()->count(); ++row)
@@ -474,7 +474,7 @@ TEST_F(ImportScreenTest, TimedImportRunsOnceInItsMinuteAndStoresTheItems)
     EXPECT_EQ(colour(QStringLiteral("ImportStatusLamp")), ImportScreen::LampTimedDone);
     EXPECT_EQ(text(QStringLiteral("statusLabel")), QStringLiteral("待機中"));
     EXPECT_TRUE(text(QStringLiteral("lastRunLabel")).contains(QStringLiteral("2件取込")));
-    EXPECT_FALSE(state().ledgerFile); // the data files are closed while waiting
+    EXPECT_FALSE(state().ledger.file); // the data files are closed while waiting
 
     // Later in the same minute nothing runs; the next day's minute runs again.
     WriteTestLedger(client.ledgerPath(), 10);

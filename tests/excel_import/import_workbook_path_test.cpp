@@ -65,7 +65,7 @@ TEST(ImportWorkbookPath, ImportFolderEndsInExactlyOneSeparator)
         {u" /srv/inp/ "_s, u"/srv/inp/"_s},
     };
     for (const auto& c : cases) {
-        client.state.SharedSettings[SharedLine::ImportFolder] = c[0];
+        client.state.setup.SharedSettings[SharedLine::ImportFolder] = c[0];
         EXPECT_EQ(ImportFolderPath(client.state), c[1]) << c[0].toStdString();
     }
     EXPECT_EQ(DailyInOutWorkbookPath(client.state), client.dataFolder() + u"M在庫資料/Mb入出庫月報.xls"_s);

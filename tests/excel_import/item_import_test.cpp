@@ -217,17 +217,17 @@ TEST(ItemImportRead, ItemsBeyondTheCapacityAreCountedButNotRead)
 {
     auto book = Workbook::createBlank(QString());
     Worksheet& sheet = book->sheet();
-    const int items = AppState::MaxRecords + 2;
+    const int items = LedgerFiles::MaxRecords + 2;
     for (int k = 1; k <= items; ++k)
         sheet.setText(receiptsRow(k), 4, u"品"_s);
 
     const ItemImportPlan plan = ReadItemImport(sheet, false);
-    EXPECT_EQ(int(plan.items.size()), AppState::MaxRecords);
+    EXPECT_EQ(int(plan.items.size()), LedgerFiles::MaxRecords);
     EXPECT_EQ(plan.itemsInWorkbook, items);
     EXPECT_TRUE(plan.overCapacity());
     ASSERT_EQ(plan.problems.size(), 1);
     EXPECT_EQ(plan.problems[0].kind, ImportProblem::Kind::OverCapacity);
-    EXPECT_EQ(plan.problems[0].row, receiptsRow(AppState::MaxRecords + 1));
+    EXPECT_EQ(plan.problems[0].row, receiptsRow(LedgerFiles::MaxRecords + 1));
 }
 
 TEST(ItemImportMessages, TextsOfTheImport)
@@ -252,7 +252,7 @@ class ItemImportApply : public testing::Test {
 protected:
     void SetUp() override
     {
-        client.state.SharedSettings[SharedLine::StartMonth] = u"2019/04"_s;
+        client.state.setup.SharedSettings[SharedLine::StartMonth] = u"2019/04"_s;
         ASSERT_TRUE(WriteSharedSettings(client.state).ok);
     }
 
@@ -274,7 +274,7 @@ protected:
     QString savedStartMonth()
     {
         SettingsLines lines;
-        ReadSettingsFile(SharedSettingsPath(client.state), lines);
+        ReadSettingsFile(SharedSettingsPath(client.state.setup), lines);
         return lines[SharedLine::StartMonth];
     }
 
@@ -299,7 +299,7 @@ TEST_F(ItemImportApply, ReplacesTheFirstRecordsAndKeepsTheRest)
         QFile::remove(client.ledgerPath());
         if (c.ledgerBefore > 0)
             WriteTestLedger(client.ledgerPath(), c.ledgerBefore);
-        client.state.ItemTableLoaded = true;
+        client.state.tables.ItemTableLoaded = true;
 
         const ItemImportResult result = ApplyItemImport(client.state, plan(c.items, u"2020/05"_s));
         ASSERT_TRUE(result.commit.ok()) << result.commit.io.detail.toStdString();
@@ -314,10 +314,10 @@ TEST_F(ItemImportApply, ReplacesTheFirstRecordsAndKeepsTheRest)
         EXPECT_EQ(recordAt(ledger, c.countAfter).bytes().right(2), QByteArray("\r\n"));
 
         EXPECT_TRUE(result.settingsSaved);
-        EXPECT_EQ(client.state.SharedSettings[SharedLine::StartMonth], u"2020/05"_s);
+        EXPECT_EQ(client.state.setup.SharedSettings[SharedLine::StartMonth], u"2020/05"_s);
         EXPECT_EQ(savedStartMonth(), u"2020/05"_s);
         // The item number table follows the new ledger.
-        EXPECT_FALSE(client.state.ItemTableLoaded);
+        EXPECT_FALSE(client.state.tables.ItemTableLoaded);
         EXPECT_EQ(FindItemNumber(client.state, u"N%1"_s.arg(c.items)), c.items);
         EXPECT_FALSE(FindItemNumber(client.state, u"A1"_s));
     }
@@ -382,7 +382,7 @@ TEST_F(ItemImportApply, AFailedCommitLeavesLedgerAndStartMonthAsTheyWere)
     EXPECT_EQ(result.written, 0);
     EXPECT_FALSE(result.settingsSaved);
     EXPECT_EQ(ledgerBytes(client), before);
-    EXPECT_EQ(client.state.SharedSettings[SharedLine::StartMonth], u"2019/04"_s);
+    EXPECT_EQ(client.state.setup.SharedSettings[SharedLine::StartMonth], u"2019/04"_s);
     EXPECT_EQ(savedStartMonth(), u"2019/04"_s);
 }
 
@@ -392,7 +392,7 @@ TEST_F(ItemImportApply, ImportingAnExportedLedgerGivesBackItsRecords)
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
                             TemplateWorkbookPath(client.state)));
     QDir().mkpath(OutputFolderPath(client.state));
-    client.state.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
+    client.state.setup.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
     RebuildColumnCaptions(client.state);
 
     // Values as the ledger keeps them: computed numbers with their leading space, text in a
@@ -448,7 +448,7 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
                             TemplateWorkbookPath(client.state)));
     QDir().mkpath(OutputFolderPath(client.state));
-    client.state.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
+    client.state.setup.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
     RebuildColumnCaptions(client.state);
 
     // Generated items, and the values the generator does not make: decimals, half-width kana,

@@ -50,7 +50,7 @@ ItemRecord readRecord(const QString& ledgerPath, int n)
 
 class MonthlyImportTest : public ::testing::Test {
 protected:
-    void SetUp() override { client.state.SharedSettings[SharedLine::StartMonth] = u"2026/04"_s; }
+    void SetUp() override { client.state.setup.SharedSettings[SharedLine::StartMonth] = u"2026/04"_s; }
 
     void writeLedger(const QList<ItemRecord>& items)
     {

@@ -92,17 +92,17 @@ TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
     TempClient client;
     // Before: list 2 has four words, the first with an id; list 3 two words.
     for (int list = 2; list <= 6; ++list)
-        client.state.SharedSettings[ListCountLine(list)] = u"1"_s;
-    client.state.SharedSettings[ListCountLine(2)] = u"5"_s;
-    client.state.SharedSettings[ListCountLine(3)] = u"3"_s;
+        client.state.setup.SharedSettings[ListCountLine(list)] = u"1"_s;
+    client.state.setup.SharedSettings[ListCountLine(2)] = u"5"_s;
+    client.state.setup.SharedSettings[ListCountLine(3)] = u"3"_s;
     const QString oldWords[] = {u"旧1"_s, u"旧2"_s, u"旧3"_s, u"旧4"_s};
     for (int k = 1; k <= 4; ++k)
-        client.state.Vocabulary.setEntry(2, k, {k == 1 ? u"K1"_s : QString(), oldWords[k - 1]});
-    client.state.Vocabulary.setEntry(3, 1, {QString(), u"x"_s});
-    client.state.Vocabulary.setEntry(3, 2, {QString(), u"y"_s});
+        client.state.tables.Vocabulary.setEntry(2, k, {k == 1 ? u"K1"_s : QString(), oldWords[k - 1]});
+    client.state.tables.Vocabulary.setEntry(3, 1, {QString(), u"x"_s});
+    client.state.tables.Vocabulary.setEntry(3, 2, {QString(), u"y"_s});
     ASSERT_TRUE(WriteSharedSettings(client.state).ok);
     ASSERT_TRUE(WriteVocabularyLists(client.state).ok);
-    client.state.Vocabulary.clear(); // the ids come from the files
+    client.state.tables.Vocabulary.clear(); // the ids come from the files
 
     VocabularyImportPlan plan;
     plan.lists[0] = QStringList{u"ボルト"_s, u"ナット"_s};
@@ -111,20 +111,20 @@ TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
 
     const QString counts[] = {u"3"_s, u"4"_s, u"1"_s, u"1"_s, u"1"_s};
     SettingsLines saved;
-    ASSERT_TRUE(ReadSettingsFile(SharedSettingsPath(client.state), saved));
+    ASSERT_TRUE(ReadSettingsFile(SharedSettingsPath(client.state.setup), saved));
     for (int list = 2; list <= 6; ++list) {
-        EXPECT_EQ(client.state.SharedSettings[ListCountLine(list)], counts[list - 2]) << "list " << list;
+        EXPECT_EQ(client.state.setup.SharedSettings[ListCountLine(list)], counts[list - 2]) << "list " << list;
         EXPECT_EQ(saved[ListCountLine(list)], counts[list - 2]) << "list " << list;
     }
     // The files as read back: the words, the id of entry 1 kept, the old word 3 gone.
     ASSERT_TRUE(ReadVocabularyLists(client.state));
-    EXPECT_EQ(client.state.Vocabulary.entry(2, 1).id, u"K1"_s);
-    EXPECT_EQ(client.state.Vocabulary.entry(2, 1).word, u"ボルト"_s);
-    EXPECT_EQ(client.state.Vocabulary.entry(2, 2).word, u"ナット"_s);
-    EXPECT_EQ(client.state.Vocabulary.wordCount(2), 2);
-    EXPECT_EQ(client.state.Vocabulary.entry(3, 1).word, u"0012"_s);
-    EXPECT_EQ(client.state.Vocabulary.wordCount(3), 3);
-    EXPECT_EQ(client.state.Vocabulary.wordCount(4), 0);
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(2, 1).id, u"K1"_s);
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(2, 1).word, u"ボルト"_s);
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(2, 2).word, u"ナット"_s);
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(2), 2);
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, u"0012"_s);
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(3), 3);
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(4), 0);
     const QByteArray list2 = TempClient::readBytes(VocabularyPath(client.state, 2));
     EXPECT_EQ(list2.count('\n'), 3);
     EXPECT_TRUE(list2.endsWith("\"\",\"\"\r\n"));
@@ -138,8 +138,8 @@ TEST(VocabularyImportApply, AFailedWriteNamesTheFile)
     plan.lists[0] = QStringList{u"ボルト"_s};
     // A data folder that is a file: nothing can be written there.
     TempClient::writeBytes(client.root() + u"/blocked"_s, "x");
-    client.state.DataFolder = client.root() + u"/blocked/"_s;
-    client.state.ClientSettings[ClientLine::DataFolder] = client.state.DataFolder;
+    client.state.setup.DataFolder = client.root() + u"/blocked/"_s;
+    client.state.setup.ClientSettings[ClientLine::DataFolder] = client.state.setup.DataFolder;
     const IoResult result = ApplyVocabularyImport(client.state, plan);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.path.isEmpty());

@@ -198,7 +198,7 @@ TEST_F(ItemSpecWorkbookTest, ALockFileBesideTheWorkbookKeepsItUnchanged)
 
 TEST_F(ItemSpecWorkbookTest, ContentOfARecordFollowsTheEditTable)
 {
-    client.state.SharedSettings[15] = QStringLiteral("品名");
+    client.state.setup.SharedSettings[15] = QStringLiteral("品名");
     RebuildColumnCaptions(client.state);
     ItemRecord record;
     record.setText(ItemField::Number, QStringLiteral("B-7"));
@@ -206,7 +206,7 @@ TEST_F(ItemSpecWorkbookTest, ContentOfARecordFollowsTheEditTable)
     record.setText(ItemField::UnitPrice, QStringLiteral("2600"));
     const ItemSpecContent of = ItemSpecContentOf(client.state, record);
     EXPECT_EQ(of.itemNumber, QStringLiteral("B-7"));
-    EXPECT_EQ(of.captions[0], client.state.ColumnCaptions[3]);
+    EXPECT_EQ(of.captions[0], client.state.setup.ColumnCaptions[3]);
     EXPECT_EQ(of.values[0], QStringLiteral("パッキン"));
     EXPECT_EQ(of.values[4], QStringLiteral("2,600"));
 }

@@ -26,7 +26,7 @@ protected:
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
         QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
         QDir().mkpath(OutputFolderPath(client.state));
-        client.state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2020/05");
+        client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2020/05");
         RebuildColumnCaptions(client.state);
     }
 
@@ -61,7 +61,7 @@ protected:
 TEST_F(LedgerWorkbookTest, WritesTheLayoutTwoRowsPerItem)
 {
     writeItems();
-    client.state.SharedSettings[SharedLine::StartOfUse] = QStringLiteral("1");
+    client.state.setup.SharedSettings[SharedLine::StartOfUse] = QStringLiteral("1");
     RecordingDesktopHandover desktop;
     const LedgerWorkbookResult result = ExportLedgerWorkbook(client.state, &desktop);
     ASSERT_TRUE(result.status.ok()) << result.status.error;
@@ -183,7 +183,7 @@ TEST_F(LedgerWorkbookTest, CellsReadBackGiveTheRecordsFieldValues)
         bytes += record.bytes();
     }
     TempClient::writeBytes(client.ledgerPath(), bytes);
-    client.state.SharedSettings[SharedLine::StartOfUse] = QStringLiteral("1");
+    client.state.setup.SharedSettings[SharedLine::StartOfUse] = QStringLiteral("1");
     const LedgerWorkbookResult result = ExportLedgerWorkbook(client.state, nullptr);
     ASSERT_TRUE(result.status.ok());
     std::unique_ptr<Workbook> book;

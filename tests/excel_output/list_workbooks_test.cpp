@@ -26,7 +26,7 @@ protected:
     void setWords(int list, const QStringList& words)
     {
         for (int k = 0; k < words.size(); ++k)
-            client.state.Vocabulary.setEntry(list, k + 1, {QString(), words[k]});
+            client.state.tables.Vocabulary.setEntry(list, k + 1, {QString(), words[k]});
     }
 
     TempClient client{true};
@@ -76,15 +76,15 @@ TEST_F(ListWorkbooksTest, CommonDocumentsWithoutTemplateOrFolderReportAndWriteNo
 TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLargestCount)
 {
     AppState& state = client.state;
-    state.SharedSettings[15] = QStringLiteral("品名");
-    state.SharedSettings[19] = QStringLiteral("単位");
+    state.setup.SharedSettings[15] = QStringLiteral("品名");
+    state.setup.SharedSettings[19] = QStringLiteral("単位");
     RebuildColumnCaptions(state);
     setWords(2, {QStringLiteral("ボルト"), QStringLiteral("ナット")});
     setWords(3, {QStringLiteral("007"), QString(), QStringLiteral("after the end mark")});
     setWords(6, {QStringLiteral("個")});
     // Counts: list 3 claims 4 entries, the largest; list 5 is empty.
     for (const auto& [list, count] : {std::pair{2, "2"}, {3, "4"}, {4, "0"}, {5, ""}, {6, "1"}})
-        state.SharedSettings[ListCountLine(list)] = QString::fromLatin1(count);
+        state.setup.SharedSettings[ListCountLine(list)] = QString::fromLatin1(count);
     EXPECT_EQ(LargestListCount(state), 4);
 
     auto book = Workbook::createBlank(QString());
@@ -92,8 +92,8 @@ TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLarges
     const Worksheet& sheet = book->sheet();
     EXPECT_TRUE(sheet.textFormatEverywhere());
     EXPECT_EQ(sheet.text(3, 2), QStringLiteral("在庫品リストBox項目"));
-    EXPECT_EQ(sheet.text(4, 2), state.ColumnCaptions[3]);
-    EXPECT_EQ(sheet.text(4, 6), state.ColumnCaptions[9]);
+    EXPECT_EQ(sheet.text(4, 2), state.setup.ColumnCaptions[3]);
+    EXPECT_EQ(sheet.text(4, 6), state.setup.ColumnCaptions[9]);
     EXPECT_EQ(sheet.text(6, 2), QStringLiteral("ナット"));
     EXPECT_EQ(sheet.kind(5, 3), CellKind::Text);
     EXPECT_EQ(sheet.text(5, 3), QStringLiteral("007"));

@@ -52,15 +52,15 @@ void writeDataFolder(const QString& folder, int items, std::uint32_t seed, const
 {
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
-    state.DataFolder = folder;
-    state.PcName = QStringLiteral("PREPARE");
-    state.SharedSettings[SharedLine::StartMonth] = startMonth;
+    state.setup.ClientFolder = folder;
+    state.setup.DataFolder = folder;
+    state.setup.PcName = QStringLiteral("PREPARE");
+    state.setup.SharedSettings[SharedLine::StartMonth] = startMonth;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        state.Vocabulary.setEntry(list, 1, VocabularyEntry{QStringLiteral("1"), QStringLiteral("語%1").arg(list)});
-        state.SharedSettings[ListCountLine(list)] = QStringLiteral("2");
+        state.tables.Vocabulary.setEntry(list, 1, VocabularyEntry{QStringLiteral("1"), QStringLiteral("語%1").arg(list)});
+        state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("2");
     }
-    ASSERT_TRUE(WriteSettingsFile(folder + Shared, state.SharedSettings));
+    ASSERT_TRUE(WriteSettingsFile(folder + Shared, state.setup.SharedSettings));
     ASSERT_TRUE(WriteVocabularyLists(state));
     ASSERT_TRUE(AppendSyntheticItems(state, items, seed).stored());
     ChangeLog log(state, ChangeOperation::Appended);

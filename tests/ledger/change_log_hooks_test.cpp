@@ -31,7 +31,7 @@ protected:
 
 TEST_F(ChangeLogHooksTest, StoresLeaveOneLineWithTheChangedFieldsByCaption)
 {
-    state().PcName = u"PC-7"_s;
+    state().setup.PcName = u"PC-7"_s;
     session.startCorrect(1);
     ASSERT_TRUE(enterMonth(QtyRow::Received, 2, u"4"_s));
     ASSERT_TRUE(session.store().stored());

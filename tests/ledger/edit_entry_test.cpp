@@ -38,7 +38,7 @@ TEST_F(EditSessionTest, OnAFullLedgerTheCorrectedItemStaysTheOneReadBackAndStore
     {
         QFile ledger(client.ledgerPath());
         ASSERT_TRUE(ledger.open(QIODevice::Append));
-        ASSERT_TRUE(ledger.write(filler.bytes().repeated(AppState::MaxRecords - 3)) > 0);
+        ASSERT_TRUE(ledger.write(filler.bytes().repeated(LedgerFiles::MaxRecords - 3)) > 0);
     }
     session.startCorrect(1);
     EXPECT_FALSE(enterMonth(Out, 2, QStringLiteral("16")));
@@ -48,7 +48,7 @@ TEST_F(EditSessionTest, OnAFullLedgerTheCorrectedItemStaysTheOneReadBackAndStore
     ASSERT_TRUE(enterMonth(Out, 2, QStringLiteral("15")));
     ASSERT_TRUE(session.store().stored());
     EXPECT_EQ(ReadItem(client.ledgerPath(), 1).text(ItemField::Stock), QStringLiteral("0"));
-    EXPECT_EQ(ReadItem(client.ledgerPath(), AppState::MaxRecords), filler) << "the last record untouched";
+    EXPECT_EQ(ReadItem(client.ledgerPath(), LedgerFiles::MaxRecords), filler) << "the last record untouched";
 }
 
 TEST_F(EditSessionTest, RefusedEntryOnANewItemReturnsToTheStateBeforeIt)
@@ -199,8 +199,8 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
     EXPECT_EQ(session.enterText(QStringLiteral("箱")), 0);
     EXPECT_EQ(session.entryText(), QStringLiteral("箱"));
 
-    state().Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
-    state().SharedSettings[ListCountLine(3)] = QStringLiteral("2");
+    state().tables.Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
+    state().setup.SharedSettings[ListCountLine(3)] = QStringLiteral("2");
     ASSERT_TRUE(WriteVocabularyLists(state()));
     session.selectItemCell(ItemColumn::Shiyo);
     EXPECT_TRUE(session.pickWord(1));
@@ -214,7 +214,7 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
     session.enterText(QStringLiteral("M10"));
     dialogs().queueAnswer(Dialogs::Answer::Yes);
     session.addWordToList();
-    EXPECT_EQ(state().Vocabulary.entry(3, 2).word, QStringLiteral("M10"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(3, 2).word, QStringLiteral("M10"));
     EXPECT_TRUE(TempClient::readBytes(VocabularyPath(state(), 3)).contains("M10"));
     dialogs().queueAnswer(Dialogs::Answer::Yes);
     EXPECT_EQ(session.addWordToList(), AddWordOutcome::AlreadyPresent);
@@ -224,7 +224,7 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
     dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(session.addWordToList(), AddWordOutcome::Declined);
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("項目リストに M12 を追加しますか？\r※リスト最下部に追加され"));
-    EXPECT_EQ(state().Vocabulary.wordCount(3), 2);
+    EXPECT_EQ(state().tables.Vocabulary.wordCount(3), 2);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ TEST(VocabularyPanelEntries, TheWordNumberIsReadWholeUpToTheLastEntry)
 TEST_F(EditFrameScreenTest, EnterMovesAlongTheTextColumnsAndWordsComeFromTheList)
 {
     writeSettings({}, {{ListCountLine(2), QStringLiteral("2")}});
-    state().Vocabulary.setEntry(2, 1, {QString(), QStringLiteral("ボルト")});
+    state().tables.Vocabulary.setEntry(2, 1, {QString(), QStringLiteral("ボルト")});
     WriteVocabularyLists(state());
     openWithItems(1);
     click("newButton");

@@ -56,7 +56,7 @@ class EditSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state().SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+        state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
         WriteItems(client.ledgerPath(), {MakeItem({QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("5")}),
                                          MakeItem({QStringLiteral("A2"), QStringLiteral("3"), QString()}),
                                          MakeItem({QStringLiteral("A3"), QString(), QString()})});

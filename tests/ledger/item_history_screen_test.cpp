@@ -25,7 +25,7 @@ protected:
             items.append(item);
         }
         writeItems(items);
-        state().PcName = u"PC-3"_s;
+        state().setup.PcName = u"PC-3"_s;
         ChangeLog earlier(state(), ChangeOperation::NewItem);
         earlier.addLine(1, u"A1"_s, {u"在庫品No:  → A1"_s});
         earlier.addLine(2, u"A2"_s, {u"在庫品No:  → A2"_s});

@@ -18,22 +18,22 @@ TEST_F(EditSessionTest, NewItemIsAppendedAndTheFrameStaysOnItAsACorrection)
     enterItemNumber(QStringLiteral("B1"));
     enterItemRow(ItemColumn::UnitPrice, QStringLiteral("200"));
     enterItemRow(ItemColumn::PreviousStock, QStringLiteral("4"));
-    const double totalBefore = state().TotalStockValue;
+    const double totalBefore = state().tables.TotalStockValue;
 
     const StoreOutcome stored = session.store();
     ASSERT_TRUE(stored.stored());
     EXPECT_EQ(stored.recordNo, 4);
     EXPECT_EQ(RecordsIn(client.ledgerPath()), 4);
     EXPECT_EQ(ReadItem(client.ledgerPath(), 4).text(ItemField::Number), QStringLiteral("B1"));
-    EXPECT_EQ(state().ItemNumbers.row(4).number, QStringLiteral("B1"));
-    EXPECT_EQ(state().TotalStockValue, totalBefore + 800);
+    EXPECT_EQ(state().tables.ItemNumbers.row(4).number, QStringLiteral("B1"));
+    EXPECT_EQ(state().tables.TotalStockValue, totalBefore + 800);
     EXPECT_EQ(session.modeCaption(), ModeCaption::Correct);
     EXPECT_FALSE(state().EditPending);
 
     enterMonth(QtyRow::Received, 1, QStringLiteral("1"));
     ASSERT_TRUE(session.store().stored());
     EXPECT_EQ(RecordsIn(client.ledgerPath()), 4) << "a second store rewrites the item";
-    EXPECT_EQ(state().TotalStockValue, totalBefore + 1000);
+    EXPECT_EQ(state().tables.TotalStockValue, totalBefore + 1000);
 }
 
 TEST_F(EditSessionTest, EmptyOrDuplicateItemNumbersAreNotStoredSilently)
@@ -54,7 +54,7 @@ TEST_F(EditSessionTest, EmptyOrDuplicateItemNumbersAreNotStoredSilently)
 
 TEST_F(EditSessionTest, AViewOnlyClientCannotStore)
 {
-    state().ClientSettings[19] = QStringLiteral("1");
+    state().setup.ClientSettings[19] = QStringLiteral("1");
     session.startCorrect(1);
     enterMonth(QtyRow::Received, 1, QStringLiteral("1"));
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
@@ -69,8 +69,8 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
 {
     ScriptedDialogs dialogsB;
     AppState b{dialogsB};
-    b.ClientFolder = state().ClientFolder;
-    b.DataFolder = state().DataFolder;
+    b.setup.ClientFolder = state().setup.ClientFolder;
+    b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
     EditSession sessionB{b, viewB};
     OpenLedger(b);
@@ -95,8 +95,8 @@ TEST_F(EditSessionTest, CorrectionAsksBeforeOverwritingAnotherClientsStore)
 {
     ScriptedDialogs dialogsB;
     AppState b{dialogsB};
-    b.ClientFolder = state().ClientFolder;
-    b.DataFolder = state().DataFolder;
+    b.setup.ClientFolder = state().setup.ClientFolder;
+    b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
     EditSession sessionB{b, viewB};
 
@@ -181,7 +181,7 @@ TEST_F(EditSessionTest, FullLedgerRefusesANewItemWithTheCapacityMessage)
 {
     QFile file(client.ledgerPath());
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(qint64(AppState::MaxRecords) * ItemRecord::Length));
+    ASSERT_TRUE(file.resize(qint64(LedgerFiles::MaxRecords) * ItemRecord::Length));
     file.close();
     session.startNew();
     session.selectItemNumber();
@@ -189,23 +189,23 @@ TEST_F(EditSessionTest, FullLedgerRefusesANewItemWithTheCapacityMessage)
     dialogs().clear();
     EXPECT_EQ(session.store().status, StoreOutcome::Status::Refused);
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral("データ容量確認"));
-    EXPECT_EQ(RecordsIn(client.ledgerPath()), AppState::MaxRecords);
+    EXPECT_EQ(RecordsIn(client.ledgerPath()), LedgerFiles::MaxRecords);
 }
 
 TEST_F(EditSessionTest, BackupSwitchCopiesTheLedgerAfterEachStore)
 {
-    const QString copyPath = state().ClientFolder + DataFileName::TemplateFolder + u'/' + DataFileName::Ledger;
+    const QString copyPath = state().setup.ClientFolder + DataFileName::TemplateFolder + u'/' + DataFileName::Ledger;
     session.startCorrect(1);
     EXPECT_FALSE(session.store().backedUp) << "switch off";
     EXPECT_FALSE(QFile::exists(copyPath));
 
-    state().ClientSettings[ClientLine::Backup] = QStringLiteral("1");
+    state().setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
     EXPECT_TRUE(session.store().backedUp);
     EXPECT_EQ(TempClient::readBytes(copyPath), TempClient::readBytes(client.ledgerPath()));
 
     // A folder that cannot be written to: the store still counts, the copy does not.
-    QDir(state().ClientFolder + DataFileName::TemplateFolder).removeRecursively();
-    TempClient::writeBytes(state().ClientFolder + DataFileName::TemplateFolder, "not a folder");
+    QDir(state().setup.ClientFolder + DataFileName::TemplateFolder).removeRecursively();
+    TempClient::writeBytes(state().setup.ClientFolder + DataFileName::TemplateFolder, "not a folder");
     const StoreOutcome outcome = session.store();
     EXPECT_TRUE(outcome.stored());
     EXPECT_FALSE(outcome.backedUp);

@@ -92,7 +92,7 @@ TEST_F(LedgerScreenTest, FilterPageButtonsPageTheHitList)
 
 TEST_F(LedgerScreenTest, EachPageChangeOfAFullLedgerReadsAtMostThirteenRecords)
 {
-    WriteTestLedger(client.ledgerPath(), AppState::MaxRecords);
+    WriteTestLedger(client.ledgerPath(), LedgerFiles::MaxRecords);
     LedgerScreen* screen = openLedger();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(labelText("countLabel"), QStringLiteral("総数 50009"));

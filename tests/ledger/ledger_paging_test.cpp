@@ -47,7 +47,7 @@ std::vector<Shown> walk(int records, const std::string& presses, bool filter)
     };
     std::vector<Shown> shown{show(1)};
     for (const char press : presses) {
-        const int count = filter ? view.hitCount() : client.state.RecordCount;
+        const int count = filter ? view.hitCount() : client.state.ledger.RecordCount;
         if (filter)
             view.page = press == 'N' ? NextHitPage(view.page, count) : PreviousHitPage(view.page, count);
         else

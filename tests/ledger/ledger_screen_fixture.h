@@ -47,8 +47,8 @@ protected:
             shared[line - 1] = value;
         TempClient::writeSettings(this->client.clientFolder() + SettingsFileName::Client, client);
         TempClient::writeSettings(this->client.dataFolder() + SettingsFileName::Shared, shared);
-        state().ClientSettings = SettingsLines{};
-        state().SharedSettings = SettingsLines{};
+        state().setup.ClientSettings = SettingsLines{};
+        state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
         ReadSharedSettings(state());
     }

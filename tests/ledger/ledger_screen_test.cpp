@@ -215,7 +215,7 @@ TEST_F(LedgerScreenTest, ExitReturnsToTheMenuWhichStartsUpAgain)
 
     // A switch changed meanwhile (by another client) shows on the menu only if its start-up reruns.
     writeSettings({}, {{SharedLine::Decimals, On}});
-    state().SharedSettings[SharedLine::Decimals] = QString();
+    state().setup.SharedSettings[SharedLine::Decimals] = QString();
     control<QPushButton>("exitButton")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(qobject_cast<MenuScreen*>(host.current()), nullptr);
@@ -245,7 +245,7 @@ TEST_F(LedgerScreenTest, OpeningTellsADamagedLedgerOnceAndRepairsItOnYes)
 
 TEST_F(LedgerScreenTest, ALedgerAtItsCapacityIsToldOnceWhenTheScreenOpens)
 {
-    WriteTestLedger(client.ledgerPath(), AppState::MaxRecords);
+    WriteTestLedger(client.ledgerPath(), LedgerFiles::MaxRecords);
     openLedger();
     int told = 0;
     for (const auto& shown : client.dialogs.shown())

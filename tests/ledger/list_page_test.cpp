@@ -19,12 +19,12 @@ TEST(ListPageTest, CaptionsComeFromTheSharedSettingsAndFixedTexts)
     AppState& state = client.state;
     const char16_t* names[] = {u"在庫品No", u"品　名", u"仕　様", u"メーカー名", u"保管場所", u"単位"};
     for (int k = 0; k < 6; ++k)
-        state.SharedSettings[SharedLine::FirstCaption + k] = u(names[k]);
-    state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
-    state.ColumnCaptions[40] = QStringLiteral("stale");
+        state.setup.SharedSettings[SharedLine::FirstCaption + k] = u(names[k]);
+    state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+    state.setup.ColumnCaptions[40] = QStringLiteral("stale");
     RebuildColumnCaptions(state);
 
-    const auto& c = state.ColumnCaptions;
+    const auto& c = state.setup.ColumnCaptions;
     EXPECT_EQ(c[0], QString());
     EXPECT_EQ(c[1], QStringLiteral(" No"));
     EXPECT_EQ(c[3], u(u"品　名"));
@@ -34,7 +34,7 @@ TEST(ListPageTest, CaptionsComeFromTheSharedSettingsAndFixedTexts)
     EXPECT_EQ(c[17], u(u"達成率（％）"));
     EXPECT_EQ(c[18], u(u"使用開始"));
     EXPECT_EQ(c[40], QString());
-    EXPECT_EQ(state.DefaultColumnWidths,
+    EXPECT_EQ(state.setup.DefaultColumnWidths,
               (std::array<int, 23>{8, 14, 20, 20, 20, 16, 10, 10, 8, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
 
     for (const bool startOfUse : {false, true}) {

@@ -82,7 +82,7 @@ TEST_F(SortDeleteScreenTest, SortShowsTheSortedCopyAndRegisteringMakesItTheLedge
     EXPECT_EQ(labelText("pageLabel"), u" P 1"_s);
     EXPECT_EQ(list()->textMatrix(1, 1), u"Z9"_s);
     EXPECT_EQ(list()->textMatrix(9, 1), QString());
-    EXPECT_EQ(state().ItemNumbers.rowCount(), 4);
+    EXPECT_EQ(state().tables.ItemNumbers.rowCount(), 4);
 }
 
 TEST_F(SortDeleteScreenTest, RowsOfTheSortedCopyCanBeRemovedAndClosingForgetsTheCopy)

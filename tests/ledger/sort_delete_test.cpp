@@ -157,8 +157,8 @@ TEST_F(SortDeleteTest, DeletionRemovesTheListedRecordsAndKeepsWhatOthersStoredMe
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, 4);
     EXPECT_EQ(ReadRecordFile(client.ledgerPath()), (QList<ItemRecord>{items[0], corrected, items[4], records[5]}));
-    EXPECT_EQ(client.state.ItemNumbers.rowCount(), 4);
-    EXPECT_EQ(client.state.ItemNumbers.row(2).number, u"A3"_s);
+    EXPECT_EQ(client.state.tables.ItemNumbers.rowCount(), 4);
+    EXPECT_EQ(client.state.tables.ItemNumbers.row(2).number, u"A3"_s);
     EXPECT_EQ(strayFiles(), QStringList{}) << strayFiles().join(u',').toStdString();
 }
 
@@ -195,7 +195,7 @@ TEST_F(SortDeleteTest, AListedRecordChangedOrMovedSinceRefusesTheWholeCommitAndN
 TEST_F(SortDeleteTest, ALedgerPastItsCapacityIsNeverCutByACommit)
 {
     QList<ItemRecord> records;
-    for (int n = 1; n <= AppState::MaxRecords + 91; ++n)
+    for (int n = 1; n <= LedgerFiles::MaxRecords + 91; ++n)
         records.append(MakeItem({u"A"_s + QString::number(n), u"品"_s}));
     WriteRecordFile(client.ledgerPath(), records);
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
@@ -209,7 +209,7 @@ TEST_F(SortDeleteTest, ALedgerPastItsCapacityIsNeverCutByACommit)
     // A deletion that leaves no more than the capacity keeps every other record, those past
     // 50009 included.
     const ItemSummaryTable table = ReadItemSummary(client.state);
-    ASSERT_EQ(table.size(), size_t(AppState::MaxRecords));
+    ASSERT_EQ(table.size(), size_t(LedgerFiles::MaxRecords));
     QList<ListedRecord> removed;
     for (int k = 0; k < 91; ++k)
         removed.append(table[size_t(k)].listed());
@@ -217,7 +217,7 @@ TEST_F(SortDeleteTest, ALedgerPastItsCapacityIsNeverCutByACommit)
     EXPECT_EQ(result.io.errorCode, EFBIG);
     result = CommitDeletion(client.state, removed);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
-    EXPECT_EQ(result.recordCount, AppState::MaxRecords);
+    EXPECT_EQ(result.recordCount, LedgerFiles::MaxRecords);
     const QStringList numbers = ItemNumbersIn(client.ledgerPath());
     EXPECT_EQ(numbers.front(), u"A92"_s);
     EXPECT_EQ(numbers.back(), u"A50100"_s);

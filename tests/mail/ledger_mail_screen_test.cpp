@@ -57,7 +57,7 @@ TEST_F(LedgerMailScreenTest, NoRecipientsNoQuestion)
 
 TEST_F(LedgerMailScreenTest, NoToTheOfferSendsNothing)
 {
-    state().MailAddressTable[2] = QStringLiteral("b@example.jp");
+    state().setup.MailAddressTable[2] = QStringLiteral("b@example.jp");
     exportLedger(Dialogs::Answer::No);
     ASSERT_EQ(client.dialogs.shown().size(), 3); // after the question and where the workbook is
     EXPECT_TRUE(client.dialogs.shown()[2].question);
@@ -68,7 +68,7 @@ TEST_F(LedgerMailScreenTest, NoToTheOfferSendsNothing)
 
 TEST_F(LedgerMailScreenTest, YesMailsTheWrittenWorkbookWithTheOutputDate)
 {
-    state().MailAddressTable[2] = QStringLiteral("b@example.jp");
+    state().setup.MailAddressTable[2] = QStringLiteral("b@example.jp");
     exportLedger(Dialogs::Answer::Yes);
     const auto& shown = client.dialogs.shown();
     ASSERT_EQ(shown.size(), 4);
@@ -87,7 +87,7 @@ TEST_F(LedgerMailScreenTest, YesMailsTheWrittenWorkbookWithTheOutputDate)
 // No program took the workbook, but it is written: it can still be mailed.
 TEST_F(LedgerMailScreenTest, AWorkbookNoProgramTookIsStillOffered)
 {
-    state().MailAddressTable[2] = QStringLiteral("b@example.jp");
+    state().setup.MailAddressTable[2] = QStringLiteral("b@example.jp");
     desktop.result = false;
     exportLedger(Dialogs::Answer::No);
     ASSERT_EQ(client.dialogs.shown().size(), 3);
@@ -97,7 +97,7 @@ TEST_F(LedgerMailScreenTest, AWorkbookNoProgramTookIsStillOffered)
 
 TEST_F(LedgerMailScreenTest, ARefusingServerShowsTheMailErrorAndTheScreenStays)
 {
-    state().MailAddressTable[1] = QStringLiteral("a@example.jp");
+    state().setup.MailAddressTable[1] = QStringLiteral("a@example.jp");
     ASSERT_TRUE(WriteMailServerSettings(client.clientFolder(), {QStringLiteral("smtp://127.0.0.1:%1").arg(ClosedLocalPort()),
                                                                 QStringLiteral("stock@example.jp"), {}, {}}));
     LedgerScreen* screen = qobject_cast<LedgerScreen*>(host.current());

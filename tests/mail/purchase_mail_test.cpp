@@ -38,9 +38,9 @@ protected:
     }
     void setRecipients(const QString& first, const QString& second, const QString& third)
     {
-        client.state.MailAddressTable[1] = first;
-        client.state.MailAddressTable[2] = second;
-        client.state.MailAddressTable[3] = third;
+        client.state.setup.MailAddressTable[1] = first;
+        client.state.setup.MailAddressTable[2] = second;
+        client.state.setup.MailAddressTable[3] = third;
     }
     PurchaseMailResult send()
     {

@@ -21,12 +21,12 @@ struct Client {
     explicit Client(const QString& pcName, const QString& dataFolder = QString())
     {
         if (!dataFolder.isEmpty()) {
-            temp.state.DataFolder = dataFolder;
-            temp.state.ClientSettings[ClientLine::DataFolder] = dataFolder;
+            temp.state.setup.DataFolder = dataFolder;
+            temp.state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
         }
-        temp.state.PcName = pcName;
+        temp.state.setup.PcName = pcName;
         WriteClientSettings(temp.state);
-        if (!QFile::exists(SharedSettingsPath(temp.state)))
+        if (!QFile::exists(SharedSettingsPath(temp.state.setup)))
             WriteSharedSettings(temp.state);
         ReadSharedSettings(temp.state);
     }
@@ -35,13 +35,13 @@ struct Client {
     SettingsLines sharedFile() const
     {
         SettingsLines lines;
-        ReadSettingsFile(SharedSettingsPath(temp.state), lines);
+        ReadSettingsFile(SharedSettingsPath(temp.state.setup), lines);
         return lines;
     }
     SettingsLines clientFile() const
     {
         SettingsLines lines;
-        ReadSettingsFile(temp.state.ClientFolder + SettingsFileName::Client, lines);
+        ReadSettingsFile(temp.state.setup.ClientFolder + SettingsFileName::Client, lines);
         return lines;
     }
     TempClient temp{true};
@@ -74,11 +74,11 @@ TEST(MenuActions, OpenChecksComeInTheirOrder)
     for (const auto& c : cases) {
         Client client(QStringLiteral("PC-1"));
         // The stop is set in the file by another client; the check reads it again.
-        client.state().SharedSettings[SharedLine::StopAll] = c.stopped ? On : Off;
+        client.state().setup.SharedSettings[SharedLine::StopAll] = c.stopped ? On : Off;
         WriteSharedSettings(client.state());
-        client.state().SharedSettings[SharedLine::StopAll].clear();
-        client.state().ClientSettings[ClientLine::ViewOnly] = c.viewOnly ? On : Off;
-        client.state().ClientSettings[ClientLine::Administrator] = c.administrator ? On : Off;
+        client.state().setup.SharedSettings[SharedLine::StopAll].clear();
+        client.state().setup.ClientSettings[ClientLine::ViewOnly] = c.viewOnly ? On : Off;
+        client.state().setup.ClientSettings[ClientLine::Administrator] = c.administrator ? On : Off;
         client.menu.PasswordRequired = c.passwordRequired;
 
         const bool opens = MayOpenFromMenu(client.state(), client.menu, c.target);
@@ -101,7 +101,7 @@ TEST(MenuActions, TheScreensOfTheDataNeedAUsableDataFolderTheSettingsScreenDoesN
     Client client(QStringLiteral("PC-1"));
     // Unreadable client settings leave no data folder; a relative one would land in the working folder.
     for (const QString& folder : {QString(), QStringLiteral("data/")}) {
-        client.state().DataFolder = folder;
+        client.state().setup.DataFolder = folder;
         client.dialogs().clear();
         // The recovery question comes first (answered No); then the refusal says what is wrong.
         for (const MenuTarget target : {MenuTarget::Ledger, MenuTarget::Import}) {
@@ -118,7 +118,7 @@ TEST(MenuActions, TheScreensOfTheDataNeedAUsableDataFolderTheSettingsScreenDoesN
 TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
 {
     Client client(QStringLiteral("PC-1"));
-    client.state().ClientSettings[ClientLine::ViewOnly] = On;
+    client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
     WriteClientSettings(client.state());
 
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
@@ -129,7 +129,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
               QStringLiteral("管理者権限設定　　　はい＝有(ピンク）　　いいえ＝無（白）　　\r"
                              "　はいで初期設定・項目リスト数の設定の機能SWを表示　"));
 
-    client.state().ClientSettings[ClientLine::ViewOnly] = On;
+    client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
     WriteClientSettings(client.state());
     client.dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleAdministrator(client.state(), client.menu), AdministratorChange::Off);
@@ -148,7 +148,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
               QStringLiteral("管理者権限有りパソコンしかクライアント中止・解除の設定はできません。"));
     EXPECT_NE(client.sharedFile()[SharedLine::StopAll], On);
 
-    client.state().ClientSettings[ClientLine::Administrator] = On;
+    client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
     EXPECT_EQ(ToggleStopAll(client.state(), client.menu), true);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
@@ -168,15 +168,15 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
 TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
 {
     Client client(QStringLiteral("PC-2"));
-    client.state().SharedSettings[SharedLine::StopAll] = On;
-    client.state().SharedSettings[SharedLine::StopSetBy] = QStringLiteral("PC-1");
+    client.state().setup.SharedSettings[SharedLine::StopAll] = On;
+    client.state().setup.SharedSettings[SharedLine::StopSetBy] = QStringLiteral("PC-1");
     WriteSharedSettings(client.state());
 
     client.dialogs().setDefaultAnswer(Dialogs::Answer::Yes);
     EXPECT_FALSE(ReleaseStopAll(client.state(), client.menu));
     EXPECT_TRUE(client.dialogs().shown().isEmpty());
 
-    client.state().ClientSettings[ClientLine::Administrator] = On;
+    client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_FALSE(ReleaseStopAll(client.state(), client.menu));
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
@@ -193,8 +193,8 @@ TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
 TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
 {
     Client admin(QStringLiteral("PC-ADMIN"));
-    Client other(QStringLiteral("PC-OTHER"), admin.state().DataFolder);
-    admin.state().ClientSettings[ClientLine::Administrator] = On;
+    Client other(QStringLiteral("PC-OTHER"), admin.state().setup.DataFolder);
+    admin.state().setup.ClientSettings[ClientLine::Administrator] = On;
     admin.dialogs().queueAnswer(Dialogs::Answer::Yes);
     ASSERT_EQ(ToggleStopAll(admin.state(), admin.menu), true);
 
@@ -206,7 +206,7 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     EXPECT_EQ(admin.temp.endRequests, 0);
 
     // Another administrator answering No only loses its own rights.
-    other.state().ClientSettings[ClientLine::Administrator] = On;
+    other.state().setup.ClientSettings[ClientLine::Administrator] = On;
     other.dialogs().clear();
     other.dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleAdministrator(other.state(), other.menu), AdministratorChange::Off);
@@ -232,7 +232,7 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopSetBy], QString());
 
-    other.state().ClientSettings[ClientLine::Administrator] = Off;
+    other.state().setup.ClientSettings[ClientLine::Administrator] = Off;
     EXPECT_TRUE(CheckStopAll(other.state()));
     EXPECT_TRUE(MayOpenFromMenu(other.state(), other.menu, MenuTarget::Ledger));
 }

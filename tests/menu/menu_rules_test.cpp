@@ -25,7 +25,7 @@ TEST(MenuRules, LogoSitsAtItsOffsetFrom16000Twips)
 TEST(MenuRules, LogoPathAndItsMissingMessage)
 {
     TempClient client;
-    const QString path = LogoPicturePath(client.state);
+    const QString path = LogoPicturePath(client.state.setup);
     EXPECT_EQ(QDir::fromNativeSeparators(path), client.clientFolder() + QStringLiteral("設備画像/yuuza.jpg"));
     EXPECT_EQ(LogoMissingMessage(path), path + QStringLiteral("\r　画像が登録されてません。。"));
 }
@@ -45,13 +45,13 @@ TEST(MenuRules, SwitchesReadTheirOwnLines)
     };
     for (const auto& l : lines) {
         TempClient client;
-        EXPECT_FALSE(IsSwitchOn(client.state, l.id)) << l.line;
-        (l.shared ? client.state.SharedSettings : client.state.ClientSettings)[l.line] = QStringLiteral("1");
-        EXPECT_TRUE(IsSwitchOn(client.state, l.id)) << l.line;
+        EXPECT_FALSE(IsSwitchOn(client.state.setup, l.id)) << l.line;
+        (l.shared ? client.state.setup.SharedSettings : client.state.setup.ClientSettings)[l.line] = QStringLiteral("1");
+        EXPECT_TRUE(IsSwitchOn(client.state.setup, l.id)) << l.line;
         // The same line number in the other file does not count.
         TempClient other;
-        (l.shared ? other.state.ClientSettings : other.state.SharedSettings)[l.line] = QStringLiteral("1");
-        EXPECT_FALSE(IsSwitchOn(other.state, l.id)) << l.line;
+        (l.shared ? other.state.setup.ClientSettings : other.state.setup.SharedSettings)[l.line] = QStringLiteral("1");
+        EXPECT_FALSE(IsSwitchOn(other.state.setup, l.id)) << l.line;
     }
 }
 
@@ -67,9 +67,9 @@ TEST(MenuRules, OnMeansTheNumberOneExceptForTheLoginPassword)
     };
     for (const auto& c : cases) {
         TempClient client;
-        client.state.SharedSettings[21] = c.value;
-        client.state.SharedSettings[8] = c.value;
-        EXPECT_EQ(IsSwitchOn(client.state, OptionSwitch::Decimals), c.option) << qPrintable(c.value);
-        EXPECT_EQ(IsSwitchOn(client.state, OptionSwitch::LoginPassword), c.loginPassword) << qPrintable(c.value);
+        client.state.setup.SharedSettings[21] = c.value;
+        client.state.setup.SharedSettings[8] = c.value;
+        EXPECT_EQ(IsSwitchOn(client.state.setup, OptionSwitch::Decimals), c.option) << qPrintable(c.value);
+        EXPECT_EQ(IsSwitchOn(client.state.setup, OptionSwitch::LoginPassword), c.loginPassword) << qPrintable(c.value);
     }
 }

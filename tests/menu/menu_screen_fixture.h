@@ -24,13 +24,13 @@ public:
     explicit MenuClient(const QString& pcName, const QString& dataFolder = QString()) : m_pcName(pcName)
     {
         if (!dataFolder.isEmpty()) {
-            client.state.DataFolder = dataFolder;
-            client.state.ClientSettings[ClientLine::DataFolder] = dataFolder;
-            client.state.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
+            client.state.setup.DataFolder = dataFolder;
+            client.state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+            client.state.setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
         }
         // A prepared data folder: the vocabulary files exist (empty lists).
         for (int list = 2; list <= 6; ++list) {
-            const QString path = client.state.DataFolder + QStringLiteral("Mb在庫品0%1.dat").arg(list);
+            const QString path = client.state.setup.DataFolder + QStringLiteral("Mb在庫品0%1.dat").arg(list);
             if (!QFile::exists(path))
                 TempClient::writeBytes(path, QByteArray());
         }
@@ -52,8 +52,8 @@ public:
     void writeClientSettings(const Lines& lines)
     {
         SettingsLines values;
-        values[ClientLine::DataFolder] = client.state.DataFolder;
-        values[ClientLine::PreviousDataFolder] = client.state.DataFolder;
+        values[ClientLine::DataFolder] = client.state.setup.DataFolder;
+        values[ClientLine::PreviousDataFolder] = client.state.setup.DataFolder;
         for (const auto& [line, value] : lines)
             values[line] = value;
         WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, values);
@@ -63,10 +63,10 @@ public:
         SettingsLines values;
         for (const auto& [line, value] : lines)
             values[line] = value;
-        WriteSettingsFile(client.state.DataFolder + SettingsFileName::Shared, values);
+        WriteSettingsFile(client.state.setup.DataFolder + SettingsFileName::Shared, values);
     }
     SettingsLines clientFile() const { return readFile(client.clientFolder() + SettingsFileName::Client); }
-    SettingsLines sharedFile() const { return readFile(client.state.DataFolder + SettingsFileName::Shared); }
+    SettingsLines sharedFile() const { return readFile(client.state.setup.DataFolder + SettingsFileName::Shared); }
 
     MenuScreen* loadMenu()
     {

@@ -232,9 +232,9 @@ TEST_F(MenuScreenTest, LogoIsPlacedByItsOffsetAndReportedWhenMissing)
 
 TEST_F(MenuScreenTest, FirstStartWithoutSettingsFilesShowsEverythingOff)
 {
-    client.state.ClientSettings = {};
-    client.state.SharedSettings = {};
-    client.state.DataFolder.clear();
+    client.state.setup.ClientSettings = {};
+    client.state.setup.SharedSettings = {};
+    client.state.setup.DataFolder.clear();
     loadMenu();
 
     for (const char* name : {"logoSwitch", "hideExplanationsSwitch", "monthlyImportSwitch", "decimalsSwitch",
@@ -267,10 +267,10 @@ TEST_F(MenuScreenTest, ReturningFromAScreenRunsTheStartUpAgain)
 TEST_F(MenuScreenTest, ExitClosesTheFilesAndEndsTheProgram)
 {
     loadMenu();
-    client.state.ledgerFile = std::make_unique<QFile>(client.dataFolder() + QStringLiteral("Ma在庫品.dat"));
-    ASSERT_TRUE(client.state.ledgerFile->open(QIODevice::WriteOnly));
+    client.state.ledger.file = std::make_unique<QFile>(client.dataFolder() + QStringLiteral("Ma在庫品.dat"));
+    ASSERT_TRUE(client.state.ledger.file->open(QIODevice::WriteOnly));
     QTest::mouseClick(control<QPushButton>("exitButton"), Qt::LeftButton);
     EXPECT_EQ(client.endRequests, 1);
-    EXPECT_EQ(client.state.ledgerFile, nullptr);
+    EXPECT_EQ(client.state.ledger.file, nullptr);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }

@@ -33,7 +33,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
         MenuSession menu;
         WriteClientSettings(client.state);
         WriteSharedSettings(client.state);
-        const QString path = line.shared ? SharedSettingsPath(client.state)
+        const QString path = line.shared ? SharedSettingsPath(client.state.setup)
                                          : client.clientFolder() + SettingsFileName::Client;
         for (const auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::No}) {
             // Another writer changed a neighbouring line of the same file.
@@ -47,7 +47,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
             const SettingsLines written = fileLines(path);
             EXPECT_EQ(written[line.line], yes ? On : Off) << line.line;
             EXPECT_EQ(written[40], QStringLiteral("kept")) << line.line;
-            EXPECT_EQ(IsSwitchOn(client.state, line.id), yes) << line.line;
+            EXPECT_EQ(IsSwitchOn(client.state.setup, line.id), yes) << line.line;
             EXPECT_EQ(client.dialogs.shown().last().title, QStringLiteral("登録確認"));
             EXPECT_EQ(client.dialogs.shown().last().text, OptionSwitchQuestion(client.state, line.id));
         }
@@ -102,7 +102,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("other"));
     EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
-    EXPECT_NE(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
+    EXPECT_NE(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
     EXPECT_TRUE(client.state.EditPending);
 
@@ -110,7 +110,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("new-pass"));
     EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), true);
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     EXPECT_TRUE(menu.PasswordRequired);
     EXPECT_FALSE(menu.MenuShownBefore);
     EXPECT_FALSE(client.state.EditPending);
@@ -122,13 +122,13 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_EQ(client.dialogs.texts(), QStringList{QStringLiteral(" パスワード認証が必要です。")});
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], On);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     client.dialogs.dropQueued();
 
     ASSERT_TRUE(SubmitLoginPassword(client.state, menu, QStringLiteral("new-pass")));
     client.dialogs.queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleOptionSwitch(client.state, menu, OptionSwitch::LoginPassword), false);
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state))[SharedLine::LoginPassword], Off);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], Off);
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_FALSE(client.state.EditPending);
 }

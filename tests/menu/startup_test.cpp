@@ -18,14 +18,14 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
                                QStringLiteral("1"), QStringLiteral("1"), QString(), QStringLiteral("2026/04")});
     for (int list = 2; list <= 6; ++list)
         TempClient::writeBytes(client.dataFolder() + QStringLiteral("Mb在庫品0%1.dat").arg(list), QByteArray("\"\",\"\"\r\n"));
-    client.state.DataFolder.clear();
-    client.state.ClientSettings = {};
+    client.state.setup.DataFolder.clear();
+    client.state.setup.ClientSettings = {};
 
     RunStartupSequence(client.state);
 
-    EXPECT_EQ(client.state.PcName, QStringLiteral("PC-07"));
-    EXPECT_EQ(client.state.DataFolder, client.dataFolder());
-    EXPECT_EQ(client.state.SharedSettings[9], QStringLiteral("2026/04"));
+    EXPECT_EQ(client.state.setup.PcName, QStringLiteral("PC-07"));
+    EXPECT_EQ(client.state.setup.DataFolder, client.dataFolder());
+    EXPECT_EQ(client.state.setup.SharedSettings[9], QStringLiteral("2026/04"));
     MenuSession menu;
     EXPECT_FALSE(ApplyLoginPasswordRule(client.state, menu));
     EXPECT_FALSE(menu.PasswordRequired);
@@ -57,7 +57,7 @@ TEST(Startup, LoginPasswordIsAskedOncePerRun)
     };
     for (const Case& c : cases) {
         TempClient client;
-        client.state.SharedSettings[8] = c.passwordSwitch;
+        client.state.setup.SharedSettings[8] = c.passwordSwitch;
         MenuSession menu;
         menu.MenuShownBefore = c.shownBefore;
         menu.PasswordRequired = c.requiredBefore;
@@ -69,7 +69,7 @@ TEST(Startup, LoginPasswordIsAskedOncePerRun)
 TEST(Startup, FirstStartWithoutSettingsFilesOnlyOffersTheClientFolder)
 {
     TempClient client;
-    client.state.ClientSettings = {};
+    client.state.setup.ClientSettings = {};
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
 
     RunStartupSequence(client.state);
@@ -78,9 +78,9 @@ TEST(Startup, FirstStartWithoutSettingsFilesOnlyOffersTheClientFolder)
     // on the client folder with every switch off.
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_TRUE(client.dialogs.shown()[0].text.contains(QStringLiteral("データフォルダー位置がおかしいです。")));
-    EXPECT_EQ(client.state.DataFolder, client.clientFolder());
+    EXPECT_EQ(client.state.setup.DataFolder, client.clientFolder());
     for (int i = 1; i <= 50; ++i)
-        EXPECT_TRUE(client.state.SharedSettings[i].isEmpty());
+        EXPECT_TRUE(client.state.setup.SharedSettings[i].isEmpty());
 }
 
 TEST(Startup, ADataFolderWithoutItsFilesIsPrepared)

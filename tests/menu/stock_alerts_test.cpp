@@ -57,7 +57,7 @@ TEST(StockAlerts, LampsLightForZeroStockAndStockBelowProper)
         EXPECT_EQ(alerts.zeroStock, c.zero) << row;
         EXPECT_EQ(alerts.belowProper, c.below) << row;
         EXPECT_EQ(alerts.items, c.counted) << row;
-        EXPECT_EQ(client.state.ledgerFile, nullptr) << row;
+        EXPECT_EQ(client.state.ledger.file, nullptr) << row;
     }
 }
 
@@ -69,18 +69,18 @@ TEST(StockAlerts, MissingLedgerIsNotCreatedAndAFullOneSaysNothing)
 
     // A ledger at its capacity whose only item without stock is the last one.
     QByteArray bytes;
-    bytes.reserve(qint64(AppState::MaxRecords) * ItemRecord::Length);
+    bytes.reserve(qint64(LedgerFiles::MaxRecords) * ItemRecord::Length);
     ItemRecord record;
     record.setText(ItemField::Number, QStringLiteral("A"));
     record.setText(ItemField::Stock, QStringLiteral(" 5"));
-    for (int n = 1; n < AppState::MaxRecords; ++n)
+    for (int n = 1; n < LedgerFiles::MaxRecords; ++n)
         bytes += record.bytes();
     record.setText(ItemField::Stock, QStringLiteral(" 0"));
     bytes += record.bytes();
     TempClient::writeBytes(client.ledgerPath(), bytes);
 
     const StockAlerts alerts = ScanStockAlerts(client.state);
-    EXPECT_EQ(alerts.items, AppState::MaxRecords);
+    EXPECT_EQ(alerts.items, LedgerFiles::MaxRecords);
     EXPECT_TRUE(alerts.zeroStock);
     EXPECT_FALSE(alerts.belowProper);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());

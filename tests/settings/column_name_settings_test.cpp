@@ -48,7 +48,7 @@ TEST(ColumnNameSettings, ChoicesOfSizesAndUpperLimits)
         int limit;
     } cases[] = {{"100", 100}, {" 50 ", 50}, {"", 0}, {"abc", 0}, {"-10", 0}, {"20000", 10000}};
     for (const auto& c : cases) {
-        client.state.SharedSettings[SharedLine::ListSizeLimit] = QString::fromLatin1(c.line);
+        client.state.setup.SharedSettings[SharedLine::ListSizeLimit] = QString::fromLatin1(c.line);
         EXPECT_EQ(ListSizeLimit(client.state), c.limit) << c.line;
     }
 }
@@ -66,7 +66,7 @@ TEST(ColumnNameSettings, EditsStayInMemoryUntilTheUpperLimitWritesThem)
 {
     TempClient client;
     AppState& state = client.state;
-    state.SharedSettings[16] = QStringLiteral("仕様");
+    state.setup.SharedSettings[16] = QStringLiteral("仕様");
     ASSERT_TRUE(WriteSharedSettings(state));
 
     ColumnNameEdits edits;
@@ -77,9 +77,9 @@ TEST(ColumnNameSettings, EditsStayInMemoryUntilTheUpperLimitWritesThem)
 
     // A fresh read would drop them; the edits are laid over it again.
     ReadSharedSettings(state);
-    EXPECT_EQ(state.SharedSettings[16], QStringLiteral("仕様"));
+    EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("仕様"));
     edits.reapply(state);
-    EXPECT_EQ(state.SharedSettings[16], QStringLiteral("型式・寸法"));
+    EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("型式・寸法"));
 
     ASSERT_TRUE(edits.setLimit(state, QStringLiteral("100 ")));
     const SettingsLines file = sharedFile(client);
@@ -98,8 +98,8 @@ TEST(ColumnNameSettings, RegistrationWritesAndRebuildsTheCaptions)
     edits.setName(state, 5, QStringLiteral("単位名"));
 
     ASSERT_TRUE(edits.registerNames(state));
-    EXPECT_EQ(state.ColumnCaptions[CaptionIndex::ItemNumber], QStringLiteral("品番"));
-    EXPECT_EQ(state.ColumnCaptions[CaptionIndex::Unit], QStringLiteral("単位名"));
+    EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::ItemNumber], QStringLiteral("品番"));
+    EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::Unit], QStringLiteral("単位名"));
     EXPECT_EQ(sharedFile(client)[19], QStringLiteral("単位名"));
 }
 
@@ -114,11 +114,11 @@ TEST(ColumnNameSettings, FailedWriteKeepsTheEditsForTheNextOne)
 
     EXPECT_FALSE(edits.registerNames(state));
     EXPECT_TRUE(edits.hasUnwritten());
-    EXPECT_NE(state.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
+    EXPECT_NE(state.setup.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
 
     ASSERT_TRUE(QDir(settingsPath).removeRecursively());
-    state.SharedSettings[15].clear(); // as a read of another client's file would leave it
+    state.setup.SharedSettings[15].clear(); // as a read of another client's file would leave it
     ASSERT_TRUE(edits.registerNames(state));
     EXPECT_EQ(sharedFile(client)[15], QStringLiteral("部品名"));
-    EXPECT_EQ(state.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
+    EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
 }

@@ -128,12 +128,12 @@ TEST_F(ColumnNamesPanelTest, RegistrationRebuildsCaptionsThatTheLedgerScreenShow
     EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
-    EXPECT_EQ(state().ColumnCaptions[CaptionIndex::Name + 1], QStringLiteral("型式"));
+    EXPECT_EQ(state().setup.ColumnCaptions[CaptionIndex::Name + 1], QStringLiteral("型式"));
     EXPECT_EQ(sharedFile()[19], QStringLiteral("単位名"));
     EXPECT_EQ(lampColour("namesLamp"), 255u);
 
     // A ledger screen opened afterwards, from the file as the menu reads it, shows the new captions.
-    state().SharedSettings = SettingsLines{};
+    state().setup.SharedSettings = SettingsLines{};
     ReadSharedSettings(state());
     openLedger();
     EXPECT_EQ(list()->textMatrix(0, 3), QStringLiteral("型式"));
@@ -174,7 +174,7 @@ TEST_F(ColumnNamesPanelTest, SizeCellsSetTheListCountInMemory)
     EXPECT_EQ(sizes()->currentText(), QStringLiteral("31"));
     choose(sizes(), QStringLiteral("45"));
     EXPECT_EQ(grid()->textMatrix(3, 1), QStringLiteral("45"));
-    EXPECT_EQ(state().SharedSettings[5], QStringLiteral("45"));
+    EXPECT_EQ(state().setup.SharedSettings[5], QStringLiteral("45"));
     EXPECT_EQ(grid()->currentColumn(), 1);
     EXPECT_EQ(sharedFile()[5], QStringLiteral("31"));
 }
@@ -186,7 +186,7 @@ TEST_F(ColumnNamesPanelTest, NameWithADoubleQuoteIsRefused)
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
     EXPECT_FALSE(editor()->isHidden());
     EXPECT_EQ(grid()->textMatrix(1, 0), QStringLiteral("品　名"));
-    EXPECT_EQ(state().SharedSettings[15], QStringLiteral("品　名"));
+    EXPECT_EQ(state().setup.SharedSettings[15], QStringLiteral("品　名"));
 }
 
 TEST_F(ColumnNamesPanelTest, ReopeningKeepsNamesTypedButNotWritten)
@@ -197,7 +197,7 @@ TEST_F(ColumnNamesPanelTest, ReopeningKeepsNamesTypedButNotWritten)
 
     panel->open(); // reads the shared settings again
     EXPECT_EQ(grid()->textMatrix(3, 0), QStringLiteral("製造元"));
-    EXPECT_EQ(state().SharedSettings[17], QStringLiteral("製造元"));
+    EXPECT_EQ(state().setup.SharedSettings[17], QStringLiteral("製造元"));
     QTest::mouseClick(find<QPushButton>("namesRegisterButton"), Qt::LeftButton);
     EXPECT_EQ(sharedFile()[17], QStringLiteral("製造元"));
 }
@@ -214,7 +214,7 @@ TEST_F(ColumnNamesPanelTest, ExplanationAndItsHidingOption)
                              "③ユーザーに合った名称変更、各枠をクリックで名称の変更を行います。\r"
                              "　ソフト内の全ての名称が変更されます。 "));
 
-    state().ClientSettings[ClientLine::HideExplanations] = On;
+    state().setup.ClientSettings[ClientLine::HideExplanations] = On;
     ColumnNamesPanel hidden(state(), &parent);
     EXPECT_TRUE(hidden.findChild<QPushButton*>(QStringLiteral("namesExplainButton"))->isHidden());
 }
@@ -227,7 +227,7 @@ TEST_F(ColumnNamesPanelTest, FailedWriteIsReported)
     QTest::mouseClick(find<QPushButton>("namesRegisterButton"), Qt::LeftButton);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("異常確認"));
-    EXPECT_NE(state().ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
+    EXPECT_NE(state().setup.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
 }
 
 } // namespace

@@ -21,19 +21,19 @@ public:
         QDir().mkpath(server);
         AppState& state = client.state;
         // The name a start-up reads, so that a restarted client recognises the stop it set.
-        state.PcName = ReadPcName();
-        state.ClientSettings[ClientLine::DataFolder] = client.clientFolder();
-        state.ClientSettings[ClientLine::PreviousDataFolder] = client.clientFolder();
-        state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
+        state.setup.PcName = ReadPcName();
+        state.setup.ClientSettings[ClientLine::DataFolder] = client.clientFolder();
+        state.setup.ClientSettings[ClientLine::PreviousDataFolder] = client.clientFolder();
+        state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
         WriteClientSettings(state);
         for (int list = 2; list <= 6; ++list) {
-            state.SharedSettings[ListCountLine(list)] = QStringLiteral("3");
-            state.Vocabulary.setEntry(list, 1, {QString(), QStringLiteral("語%1a").arg(list)});
-            state.Vocabulary.setEntry(list, 2, {QString(), QStringLiteral("語%1b").arg(list)});
+            state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("3");
+            state.tables.Vocabulary.setEntry(list, 1, {QString(), QStringLiteral("語%1a").arg(list)});
+            state.tables.Vocabulary.setEntry(list, 2, {QString(), QStringLiteral("語%1b").arg(list)});
         }
-        state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+        state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
         for (int line = SharedLine::FirstCaption; line <= SharedLine::UnitCaption; ++line)
-            state.SharedSettings[line] = QStringLiteral("見出し%1").arg(line);
+            state.setup.SharedSettings[line] = QStringLiteral("見出し%1").arg(line);
         WriteSharedSettings(state);
         WriteVocabularyLists(state);
         WriteTestLedger(client.ledgerPath(), LedgerRecords);

@@ -202,7 +202,7 @@ TEST_F(DataFolderPanelTest, ReturnToTheProgramFolderSwapsTheBoxesAndTheCaptions)
     EXPECT_TRUE(boxes->dataFolderBox()->isOn());
     EXPECT_EQ(changed.count(), 0);
 
-    client.state.ColumnCaptions[3].clear();
+    client.state.setup.ColumnCaptions[3].clear();
     client.dialogs.queueAnswer(Answer::Yes);
     client.dialogs.queueAnswer(Answer::Yes); // use the data the transfer left in the program folder again
     click(boxes->programFolderBox());
@@ -215,7 +215,7 @@ TEST_F(DataFolderPanelTest, ReturnToTheProgramFolderSwapsTheBoxesAndTheCaptions)
     EXPECT_EQ(shown.last().text, UseMovedProgramFolderQuestion(client.clientFolder(), server));
     EXPECT_TRUE(boxes->programFolderBox()->isOn());
     EXPECT_FALSE(boxes->dataFolderBox()->isOn());
-    EXPECT_EQ(client.state.ColumnCaptions[3], QStringLiteral("見出し15"));
+    EXPECT_EQ(client.state.setup.ColumnCaptions[3], QStringLiteral("見出し15"));
     EXPECT_EQ(pathLabel(), client.clientFolder());
     EXPECT_EQ(lamp(), DataFolderPanel::LampChanged);
 }
@@ -251,8 +251,8 @@ TEST_F(DataFolderPanelTest, BrowsingSetsTheCandidateAndChangesNoSetting)
 
 TEST_F(DataFolderPanelTest, AMissingDataFolderOffersTheRecoveryWhenThePanelOpens)
 {
-    client.state.ClientSettings[ClientLine::DataFolder] = server + QStringLiteral("gone/");
-    client.state.DataFolder = server + QStringLiteral("gone/");
+    client.state.setup.ClientSettings[ClientLine::DataFolder] = server + QStringLiteral("gone/");
+    client.state.setup.DataFolder = server + QStringLiteral("gone/");
     client.dialogs.queueAnswer(Answer::Yes);
     panel->open();
 
@@ -270,7 +270,7 @@ TEST_F(DataFolderPanelTest, TheExplanationButtonShowsItsTextAndIsHiddenByTheOpti
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].text, DataFolderPanelExplanation());
 
-    client.state.ClientSettings[ClientLine::HideExplanations] = QStringLiteral("1");
+    client.state.setup.ClientSettings[ClientLine::HideExplanations] = QStringLiteral("1");
     panel->open();
     EXPECT_FALSE(control<QPushButton>("explanationButton")->isVisible());
 }

@@ -67,11 +67,11 @@ protected:
         const QString old = client.root() + QStringLiteral("/old/");
         CopyFolder(client.clientFolder(), old);
         QFile::remove(old + SettingsFileName::Client);
-        state().ClientSettings[ClientLine::DataFolder] = old;
-        state().ClientSettings[ClientLine::PreviousDataFolder] = old;
-        state().ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
+        state().setup.ClientSettings[ClientLine::DataFolder] = old;
+        state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
+        state().setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
         WriteClientSettings(state());
-        state().DataFolder = old;
+        state().setup.DataFolder = old;
         registerServer();
         return old;
     }
@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<Restarted> restart(std::initializer_list<Answer> answers) const
     {
         auto restarted = std::make_unique<Restarted>();
-        restarted->state.ClientFolder = client.clientFolder();
+        restarted->state.setup.ClientFolder = client.clientFolder();
         restarted->state.endProgram = [] {};
         for (Answer answer : answers)
             restarted->dialogs.queueAnswer(answer);
@@ -93,7 +93,7 @@ protected:
     static int ledgerItems(AppState& state)
     {
         LedgerCloser closer(state);
-        return OpenLedger(state) ? state.RecordCount : -1;
+        return OpenLedger(state) ? state.ledger.RecordCount : -1;
     }
 };
 
@@ -132,7 +132,7 @@ TEST_F(DataFolderTransferTest, RegisteringAPathWithThreeTrailingSeparatorsStores
     EXPECT_EQ(file[1], server);
     EXPECT_EQ(file[2], client.clientFolder());
     EXPECT_EQ(file[3], QStringLiteral("1"));
-    EXPECT_EQ(state().DataFolder, server);
+    EXPECT_EQ(state().setup.DataFolder, server);
     EXPECT_TRUE(serverEntries().isEmpty()); // registering copies nothing
 }
 
@@ -172,7 +172,7 @@ TEST_F(DataFolderTransferTest, RefusedRegistrationsChangeNothing)
         }
         EXPECT_EQ(clientFile()[1], inUse);
         EXPECT_EQ(clientFile()[3], QStringLiteral("0"));
-        EXPECT_EQ(state().DataFolder, inUse);
+        EXPECT_EQ(state().setup.DataFolder, inUse);
     }
 }
 
@@ -199,7 +199,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
     EXPECT_EQ(file[2], server);
     EXPECT_EQ(file[3], QStringLiteral("1"));
     EXPECT_TRUE(file[ClientLine::TransferTarget].isEmpty());
-    EXPECT_EQ(state().DataFolder, server);
+    EXPECT_EQ(state().setup.DataFolder, server);
     SettingsLines shared;
     ASSERT_TRUE(ReadSettingsFile(server + SettingsFileName::Shared, shared));
     EXPECT_EQ(shared[SharedLine::StartMonth], QStringLiteral("2026/04"));
@@ -222,17 +222,17 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
 
     // A second client that registers the transferred folder sees the same ledger and lists.
     TempClient second;
-    second.state.ClientSettings[ClientLine::DataFolder] = second.clientFolder();
+    second.state.setup.ClientSettings[ClientLine::DataFolder] = second.clientFolder();
     second.dialogs.queueAnswer(Answer::Yes);
     ASSERT_EQ(RegisterDataFolder(second.state, server).outcome, RegisterOutcome::Registered);
     ASSERT_TRUE(ReadSharedSettings(second.state));
     ReadVocabularyLists(second.state);
-    EXPECT_EQ(second.state.Vocabulary.entry(4, 2).word, QStringLiteral("語4b"));
+    EXPECT_EQ(second.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("語4b"));
     ASSERT_TRUE(OpenLedger(second.state));
-    EXPECT_EQ(second.state.RecordCount, LedgerRecords);
+    EXPECT_EQ(second.state.ledger.RecordCount, LedgerRecords);
     for (int n = 1; n <= LedgerRecords; ++n) {
-        ASSERT_TRUE(ReadRecord(second.state, n));
-        EXPECT_EQ(ReadRecord(second.state, n)->text(ItemField::Number), QStringLiteral("A%1").arg(n));
+        ASSERT_TRUE(ReadRecord(second.state.ledger, n));
+        EXPECT_EQ(ReadRecord(second.state.ledger, n)->text(ItemField::Number), QStringLiteral("A%1").arg(n));
     }
     CloseLedger(second.state);
 }
@@ -275,7 +275,7 @@ TEST_F(DataFolderTransferTest, RefusedTransfersCreateAndCopyNothing)
         EXPECT_FALSE(QFileInfo(source + QStringLiteral("M在庫台帳")).exists());
         EXPECT_FALSE(QFileInfo(client.root() + QStringLiteral("/nowhere")).exists());
         EXPECT_EQ(clientFile()[1], server);
-        EXPECT_EQ(state().DataFolder, server); // still the registered folder
+        EXPECT_EQ(state().setup.DataFolder, server); // still the registered folder
     }
     EXPECT_TRUE(serverEntries().isEmpty());
 }
@@ -283,10 +283,10 @@ TEST_F(DataFolderTransferTest, RefusedTransfersCreateAndCopyNothing)
 TEST_F(DataFolderTransferTest, TransferOntoItsOwnSourceIsRefused)
 {
     // The data already live on the server; line 2 names it as the source too.
-    state().ClientSettings[ClientLine::DataFolder] = server;
-    state().ClientSettings[ClientLine::PreviousDataFolder] = server;
+    state().setup.ClientSettings[ClientLine::DataFolder] = server;
+    state().setup.ClientSettings[ClientLine::PreviousDataFolder] = server;
     WriteClientSettings(state());
-    state().DataFolder = server;
+    state().setup.DataFolder = server;
     const TransferResult result = TransferDataFolder(state(), server + QStringLiteral("/"));
 
     EXPECT_EQ(result.outcome, TransferOutcome::RefusedSameAsSource);
@@ -346,7 +346,7 @@ TEST_F(DataFolderTransferTest, AMissingListFileKeepsTheClientOnTheSourceAndPlace
     EXPECT_EQ(file[1], client.clientFolder());
     EXPECT_EQ(file[2], client.clientFolder());
     EXPECT_TRUE(file[ClientLine::TransferTarget].isEmpty());
-    EXPECT_EQ(state().DataFolder, client.clientFolder());
+    EXPECT_EQ(state().setup.DataFolder, client.clientFolder());
 }
 
 TEST_F(DataFolderTransferTest, DecliningTheCopiesStillRegistersAndWritesTheTargetsSharedSettings)
@@ -374,7 +374,7 @@ TEST_F(DataFolderTransferTest, DecliningTheTransferLeavesTheClientWhereItWas)
 
     EXPECT_EQ(result.outcome, TransferOutcome::Declined);
     EXPECT_TRUE(serverEntries().isEmpty());
-    EXPECT_EQ(state().DataFolder, server);
+    EXPECT_EQ(state().setup.DataFolder, server);
     EXPECT_EQ(clientFile()[2], client.clientFolder());
 }
 
@@ -409,7 +409,7 @@ TEST_F(DataFolderTransferTest, AShortCopyIsReportedAndLeavesTheTargetsOldFileInP
 
 TEST_F(DataFolderTransferTest, ClientLine26KeepsTheTemplateFolderFromBeingCreated)
 {
-    state().ClientSettings[ClientLine::NoTemplateFolderOnTransfer] = QStringLiteral("1");
+    state().setup.ClientSettings[ClientLine::NoTemplateFolderOnTransfer] = QStringLiteral("1");
     WriteClientSettings(state());
     registerServer();
     transfer();
@@ -423,7 +423,7 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     registerServer();
     transfer();
     // The server's copy changes; the program folder keeps the old captions and words.
-    state().SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("サーバー品名");
+    state().setup.SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("サーバー品名");
     WriteSharedSettings(state());
     dialogs().clear();
 
@@ -452,11 +452,11 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     EXPECT_EQ(file[1], client.clientFolder());
     EXPECT_EQ(file[2], client.clientFolder());
     EXPECT_EQ(file[3], QStringLiteral("0"));
-    EXPECT_EQ(state().DataFolder, client.clientFolder());
+    EXPECT_EQ(state().setup.DataFolder, client.clientFolder());
     EXPECT_FALSE(state().EditPending);
-    EXPECT_EQ(state().SharedSettings[SharedLine::FirstCaption + 1], QStringLiteral("見出し15"));
-    EXPECT_EQ(state().ColumnCaptions[3], QStringLiteral("見出し15"));
-    EXPECT_EQ(state().Vocabulary.entry(2, 1).word, QStringLiteral("語2a"));
+    EXPECT_EQ(state().setup.SharedSettings[SharedLine::FirstCaption + 1], QStringLiteral("見出し15"));
+    EXPECT_EQ(state().setup.ColumnCaptions[3], QStringLiteral("見出し15"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 1).word, QStringLiteral("語2a"));
     EXPECT_TRUE(QFile::exists(server + QStringLiteral("Ma在庫品.dat"))); // nothing copied back or removed
 }
 
@@ -469,14 +469,14 @@ TEST_F(DataFolderTransferTest, AMissingDataFolderLeadsToTheRecoveryQuestionWhenT
     EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Unusable);
     ASSERT_EQ(dialogs().shown().size(), 1); // one question, not the general recovery as well
     EXPECT_EQ(dialogs().shown()[0].text, PanelRecoveryQuestion(server));
-    EXPECT_EQ(state().DataFolder, server);
+    EXPECT_EQ(state().setup.DataFolder, server);
 
     dialogs().queueAnswer(Answer::Yes);
     EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Recovered);
     EXPECT_EQ(clientFile()[1], client.clientFolder());
     EXPECT_EQ(clientFile()[3], QStringLiteral("0"));
-    EXPECT_EQ(state().DataFolder, client.clientFolder());
-    EXPECT_EQ(state().SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
+    EXPECT_EQ(state().setup.DataFolder, client.clientFolder());
+    EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
 
     dialogs().clear();
     EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Ready);
@@ -492,7 +492,7 @@ TEST_F(DataFolderTransferTest, WhileCopyingTheOldFolderIsStoppedAndLockedAndAfte
     hooks.copyBytes = [&](QFile& source, QIODevice& target) {
         if (seen.isEmpty()) {
             const SettingsLines shared = sharedFile(old);
-            if (ReadFlag(shared[SharedLine::StopAll]) && shared[SharedLine::StopSetBy] == state().PcName)
+            if (ReadFlag(shared[SharedLine::StopAll]) && shared[SharedLine::StopSetBy] == state().setup.PcName)
                 seen.append(QStringLiteral("stopped"));
             for (const QString& lock : {QStringLiteral("Ma在庫品.lck"), QStringLiteral("Ma在庫品基礎.lck")})
                 if (QFile::exists(old + lock))
@@ -512,8 +512,8 @@ TEST_F(DataFolderTransferTest, WhileCopyingTheOldFolderIsStoppedAndLockedAndAfte
 
     // Another client still on the old folder: its stores are refused, naming the new folder.
     TempClient other;
-    other.state.ClientSettings[ClientLine::DataFolder] = old;
-    other.state.DataFolder = old;
+    other.state.setup.ClientSettings[ClientLine::DataFolder] = old;
+    other.state.setup.DataFolder = old;
     const QByteArray ledger = TempClient::readBytes(old + DataFileName::Ledger);
     const QByteArray settings = TempClient::readBytes(old + SettingsFileName::Shared);
     ItemRecord item;
@@ -577,8 +577,8 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
             TempClient::writeBytes(server + it.key(), it.value());
         }
         TempClient b;
-        b.state.PcName = QStringLiteral("PC-B");
-        b.state.ClientSettings[ClientLine::DataFolder] = b.clientFolder();
+        b.state.setup.PcName = QStringLiteral("PC-B");
+        b.state.setup.ClientSettings[ClientLine::DataFolder] = b.clientFolder();
         WriteClientSettings(b.state);
         WriteSharedSettings(b.state);
         for (int list = 2; list <= 6; ++list)
@@ -672,7 +672,7 @@ TEST_F(DataFolderTransferTest, AKilledTransferIsGivenUpOrFinishedAtTheNextStartN
         EXPECT_EQ(restarted->dialogs.shown().value(0).text, HalfDoneTransferQuestion(old, server));
         if (c.answers.size() > 1) // copying into the target again is asked with No under Enter
             EXPECT_TRUE(restarted->dialogs.shown().value(1).defaultNo);
-        EXPECT_EQ(again.DataFolder, c.onTarget ? server : old);
+        EXPECT_EQ(again.setup.DataFolder, c.onTarget ? server : old);
         EXPECT_EQ(clientFile()[1], c.onTarget ? server : old);
         EXPECT_EQ(clientFile()[ClientLine::TransferTarget], c.stillPending ? server : QString());
         EXPECT_EQ(ledgerItems(again), LedgerRecords);
@@ -707,16 +707,16 @@ TEST_F(DataFolderTransferTest, ATransferKilledAfterTheOldFolderWasMarkedEndsByIt
     ASSERT_EQ(transfer().outcome, TransferOutcome::Transferred);
     // The last steps undone by hand: the client still on the old folder, the stop and the
     // transfer's mark still there.
-    state().ClientSettings[ClientLine::DataFolder] = old;
-    state().ClientSettings[ClientLine::PreviousDataFolder] = old;
-    state().ClientSettings[ClientLine::TransferTarget] = server;
+    state().setup.ClientSettings[ClientLine::DataFolder] = old;
+    state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
+    state().setup.ClientSettings[ClientLine::TransferTarget] = server;
     WriteClientSettings(state());
     ASSERT_TRUE(ChangeSharedSettingsAfterMove(state(), {{SharedLine::StopAll, QStringLiteral("1")},
-                                                        {SharedLine::StopSetBy, state().PcName}}));
+                                                        {SharedLine::StopSetBy, state().setup.PcName}}));
     TempClient::writeBytes(server + QStringLiteral("Ma在庫品転送中.dat"), "\"x\"\r\n");
 
     const auto restarted = restart({});
-    EXPECT_EQ(restarted->state.DataFolder, server);
+    EXPECT_EQ(restarted->state.setup.DataFolder, server);
     EXPECT_EQ(restarted->dialogs.texts(), QStringList{TransferCompletedLaterMessage(server)});
     EXPECT_EQ(clientFile()[1], server);
     EXPECT_TRUE(clientFile()[ClientLine::TransferTarget].isEmpty());
@@ -731,7 +731,7 @@ TEST_F(DataFolderTransferTest, ARegisteredFolderWithoutDataOffersTheFolderUsedBe
 
     const auto restarted = restart({Answer::Yes});
     EXPECT_EQ(restarted->dialogs.shown().value(0).text, NoDataYetQuestion(server, old));
-    EXPECT_EQ(restarted->state.DataFolder, old);
+    EXPECT_EQ(restarted->state.setup.DataFolder, old);
     EXPECT_EQ(clientFile()[1], old);
     EXPECT_EQ(ledgerItems(restarted->state), LedgerRecords);
     EXPECT_EQ(restarted->dialogs.shown().size(), 1);

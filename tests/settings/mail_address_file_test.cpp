@@ -65,12 +65,12 @@ TEST(MailAddressFile, StartUpReadsTheTableFromTheDataFolder)
     TempClient::writeSettings(client.clientFolder() + SettingsFileName::Client,
                               {client.dataFolder(), client.dataFolder(), QStringLiteral("1")});
     TempClient::writeSettings(client.dataFolder() + SettingsFileName::Shared, {QStringLiteral("0")});
-    client.state.DataFolder = client.dataFolder();
+    client.state.setup.DataFolder = client.dataFolder();
     ASSERT_TRUE(WriteMailAddressFile(MailAddressPath(client.state), sampleAddresses()));
-    client.state.DataFolder.clear();
-    client.state.MailAddressTable[12] = QStringLiteral("stale@example.jp");
+    client.state.setup.DataFolder.clear();
+    client.state.setup.MailAddressTable[12] = QStringLiteral("stale@example.jp");
 
     RunStartupSequence(client.state);
 
-    EXPECT_EQ(client.state.MailAddressTable, sampleAddresses());
+    EXPECT_EQ(client.state.setup.MailAddressTable, sampleAddresses());
 }

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         for (int i = 1; i <= 11; ++i)
-            client.state.MailAddressTable[size_t(i)] = QStringLiteral("a%1@example.jp").arg(i);
+            client.state.setup.MailAddressTable[size_t(i)] = QStringLiteral("a%1@example.jp").arg(i);
         panel = new MailPanel(client.state, &parent);
         panel->open();
     }
@@ -96,7 +96,7 @@ TEST_F(MailPanelTest, EnterStoresAndMovesOnWrappingAtTheLastRow)
     }
     EXPECT_TRUE(client.state.EditPending);
     // Nothing is taken into the table before the registration.
-    EXPECT_EQ(client.state.MailAddressTable[3], QStringLiteral("a3@example.jp"));
+    EXPECT_EQ(client.state.setup.MailAddressTable[3], QStringLiteral("a3@example.jp"));
 }
 
 TEST_F(MailPanelTest, RegistrationWritesTheFileThatTheNextStartUpReads)
@@ -114,16 +114,16 @@ TEST_F(MailPanelTest, RegistrationWritesTheFileThatTheNextStartUpReads)
     for (int i = 1; i <= 10; ++i)
         expected[size_t(i)] = QStringLiteral("a%1@example.jp").arg(i);
     expected[2] = QStringLiteral("hozen@example.jp");
-    EXPECT_EQ(client.state.MailAddressTable, expected);
+    EXPECT_EQ(client.state.setup.MailAddressTable, expected);
 
     // A fresh state on the same folders, started as the program starts.
     TempClient::writeSettings(client.clientFolder() + SettingsFileName::Client,
                               {client.clientFolder(), client.clientFolder(), QStringLiteral("0")});
     ScriptedDialogs dialogs;
     AppState fresh(dialogs);
-    fresh.ClientFolder = client.clientFolder();
+    fresh.setup.ClientFolder = client.clientFolder();
     RunStartupSequence(fresh);
-    EXPECT_EQ(fresh.MailAddressTable, expected);
+    EXPECT_EQ(fresh.setup.MailAddressTable, expected);
 }
 
 TEST_F(MailPanelTest, AddressWithADoubleQuoteIsRefused)
@@ -144,7 +144,7 @@ TEST_F(MailPanelTest, FailedRegistrationIsReportedAndKeepsTheTable)
     click("mailRegisterButton");
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("異常確認"));
-    EXPECT_EQ(client.state.MailAddressTable[1], QStringLiteral("a1@example.jp"));
+    EXPECT_EQ(client.state.setup.MailAddressTable[1], QStringLiteral("a1@example.jp"));
 }
 
 TEST_F(MailPanelTest, ExplanationShowsNothingAndCloseHides)

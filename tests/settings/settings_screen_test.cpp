@@ -111,8 +111,8 @@ protected:
             sharedFile[line] = value;
         WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile);
         WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile);
-        state().ClientSettings = SettingsLines{};
-        state().SharedSettings = SettingsLines{};
+        state().setup.ClientSettings = SettingsLines{};
+        state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
         ReadSharedSettings(state());
     }
@@ -120,15 +120,15 @@ protected:
     // The list files and their counts; a word's id is "ID" + the word.
     void writeLists(const std::map<int, QStringList>& lists)
     {
-        state().Vocabulary.clear();
+        state().tables.Vocabulary.clear();
         for (const auto& [list, words] : lists) {
-            state().SharedSettings[ListCountLine(list)] = QString::number(words.size());
+            state().setup.SharedSettings[ListCountLine(list)] = QString::number(words.size());
             for (int i = 0; i < words.size(); ++i)
-                state().Vocabulary.setEntry(list, i + 1, {words[i].isEmpty() ? QString() : QStringLiteral("ID") + words[i], words[i]});
+                state().tables.Vocabulary.setEntry(list, i + 1, {words[i].isEmpty() ? QString() : QStringLiteral("ID") + words[i], words[i]});
         }
         WriteSharedSettings(state());
         WriteVocabularyLists(state());
-        state().Vocabulary.clear();
+        state().tables.Vocabulary.clear();
     }
 
     SettingsScreen* openSettings()
@@ -160,8 +160,8 @@ protected:
     QStringList words(int list)
     {
         QStringList result;
-        for (int i = 1; i <= int(ReadNumber(state().SharedSettings[ListCountLine(list)])); ++i)
-            result.append(state().Vocabulary.entry(list, i).word);
+        for (int i = 1; i <= int(ReadNumber(state().setup.SharedSettings[ListCountLine(list)])); ++i)
+            result.append(state().tables.Vocabulary.entry(list, i).word);
         return result;
     }
     QStringList gridWords()
@@ -291,7 +291,7 @@ TEST_F(SettingsScreenTest, EnterStoresWordsOfAtMost28BytesAndMovesOn)
     click("listButton2");
     clickRow(1);
     enter(QString(14, u'あ'));
-    EXPECT_EQ(state().Vocabulary.entry(2, 1).word, QString(14, u'あ'));
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 1).word, QString(14, u'あ'));
     EXPECT_EQ(grid()->textMatrix(1, 2), QString(14, u'あ'));
     EXPECT_EQ(grid()->currentRow(), 2);
     EXPECT_EQ(box()->text(), QStringLiteral("ナット"));
@@ -305,12 +305,12 @@ TEST_F(SettingsScreenTest, EnterStoresWordsOfAtMost28BytesAndMovesOn)
     EXPECT_EQ(box()->text(), QString(15, u'い')) << "the first 20 characters: all 15";
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(client.dialogs.shown().size(), 2) << "refused again";
-    EXPECT_EQ(state().Vocabulary.entry(2, 2).word, QStringLiteral("ナット"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 2).word, QStringLiteral("ナット"));
 
     enter(QString(30, u'x'));
     EXPECT_EQ(box()->text(), QString(20, u'x'));
     QTest::keyClick(box(), Qt::Key_Return);
-    EXPECT_EQ(state().Vocabulary.entry(2, 2).word, QString(20, u'x'));
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 2).word, QString(20, u'x'));
     EXPECT_EQ(grid()->currentRow(), 3);
 }
 
@@ -321,7 +321,7 @@ TEST_F(SettingsScreenTest, EnterOnTheLastRowGoesToRowOneAndTheArrowsWrapRound)
     clickRow(4);
     EXPECT_EQ(box()->text(), QString());
     enter(QStringLiteral("スパナ"));
-    EXPECT_EQ(state().Vocabulary.entry(2, 4).word, QStringLiteral("スパナ"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 4).word, QStringLiteral("スパナ"));
     EXPECT_EQ(grid()->currentRow(), 1);
     EXPECT_EQ(box()->text(), QStringLiteral("ボルト"));
     EXPECT_EQ(box()->cursorPosition(), 3);
@@ -334,7 +334,7 @@ TEST_F(SettingsScreenTest, EnterOnTheLastRowGoesToRowOneAndTheArrowsWrapRound)
     EXPECT_EQ(grid()->currentRow(), 1);
     QTest::keyClick(box(), Qt::Key_Down);
     EXPECT_EQ(grid()->currentRow(), 2);
-    EXPECT_EQ(state().Vocabulary.entry(2, 1).word, QStringLiteral("ボルト")) << "the typed text was dropped";
+    EXPECT_EQ(state().tables.Vocabulary.entry(2, 1).word, QStringLiteral("ボルト")) << "the typed text was dropped";
 }
 
 TEST_F(SettingsScreenTest, InsertIsRefusedWhenItWouldPushTheLastWordOut)
@@ -364,8 +364,8 @@ TEST_F(SettingsScreenTest, SwapExchangesRowThreeAndFiveAfterYesAndTheNextClick)
     clickRow(5);
     EXPECT_EQ(words(3), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("d"),
                                      QStringLiteral("c"), QString()}));
-    EXPECT_EQ(state().Vocabulary.entry(3, 3).id, QStringLiteral("IDe"));
-    EXPECT_EQ(state().Vocabulary.entry(3, 5).id, QStringLiteral("IDc"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(3, 3).id, QStringLiteral("IDe"));
+    EXPECT_EQ(state().tables.Vocabulary.entry(3, 5).id, QStringLiteral("IDc"));
     EXPECT_EQ(grid()->textMatrix(3, 2), QStringLiteral("e"));
     EXPECT_EQ(grid()->textMatrix(5, 2), QStringLiteral("c"));
     EXPECT_EQ(countLabel(), QStringLiteral("6"));
@@ -402,7 +402,7 @@ TEST_F(SettingsScreenTest, RegisterWritesTheListsAndTheCountsAndSaysWhichFileFai
     EXPECT_EQ(lastShown().text, ListsRegisteredMessage());
     EXPECT_FALSE(state().EditPending);
 
-    state().Vocabulary.clear();
+    state().tables.Vocabulary.clear();
     ReadVocabularyLists(state());
     EXPECT_EQ(words(2), (QStringList{QStringLiteral("ボルト"), QStringLiteral("六角ナット"), Blank, QStringLiteral("ワッシャ")}));
     EXPECT_EQ(sharedFile()[ListCountLine(2)], QStringLiteral("4"));
@@ -669,7 +669,7 @@ protected:
     {
         OtherPc other(state());
         ReadVocabularyLists(other.state);
-        return other.state.Vocabulary.entry(2, 2).word;
+        return other.state.tables.Vocabulary.entry(2, 2).word;
     }
     QString storedName() { return sharedFile()[ColumnNameLine(2)]; }
     QString storedAddress() { return ReadMailAddressFile(MailAddressPath(state()))[1]; }
@@ -715,7 +715,7 @@ TEST_F(LeavingSettingsTest, ExitWithChangesNotRegisteredAsksYesNoOrCancel)
             EXPECT_EQ(words(2).value(1), QStringLiteral("六角ナット")) << "the changes stay on the screen";
         } else if (!c.stored) {
             EXPECT_EQ(words(2).value(1), QStringLiteral("ナット")) << "the lists in memory are the files again";
-            EXPECT_EQ(state().SharedSettings[ColumnNameLine(2)], QStringLiteral("仕　様"));
+            EXPECT_EQ(state().setup.SharedSettings[ColumnNameLine(2)], QStringLiteral("仕　様"));
         }
     }
 }
@@ -798,7 +798,7 @@ TEST_F(SettingsScreenTest, PopUpPanelsTakePartInClosingResettingAndRefreshing)
     emit boxes->closeAllPanelsRequested();
     EXPECT_FALSE(editor()->isVisibleTo(screen));
 
-    state().SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("部品名");
+    state().setup.SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("部品名");
     emit names->settingsChanged();
     EXPECT_EQ(control<QPushButton>("listButton2")->text(), QStringLiteral("部品名"));
     EXPECT_EQ(boxes->refreshed, 2);

@@ -131,12 +131,12 @@ TEST(VocabularyEditingTest, ListsBeyondTwoThousandEntriesUpToTheTableCapacity)
     constexpr int count = VocabularyTable::EntryCapacity;
     TempClient client;
     AppState& state = client.state;
-    state.SharedSettings[ListCountLine(2)] = QString::number(count);
+    state.setup.SharedSettings[ListCountLine(2)] = QString::number(count);
     for (int i = 1; i < count; ++i)
-        state.Vocabulary.setEntry(2, i, {QString(), QStringLiteral("w%1").arg(i)});
+        state.tables.Vocabulary.setEntry(2, i, {QString(), QStringLiteral("w%1").arg(i)});
     ASSERT_EQ(EditorRowCount(state, 2), count);
 
-    const VocabularyEntries entries = ListEntries(state.Vocabulary, 2, count);
+    const VocabularyEntries entries = ListEntries(state.tables.Vocabulary, 2, count);
     const VocabularyEntries inserted = InsertPreview(entries, 2500);
     ASSERT_EQ(int(inserted.size()), count);
     EXPECT_EQ(inserted[2498].word, QStringLiteral("w2499"));
@@ -153,13 +153,13 @@ TEST(VocabularyEditingTest, ListsBeyondTwoThousandEntriesUpToTheTableCapacity)
     EXPECT_EQ(cleared[8998].word, QStringLiteral("w8999"));
     EXPECT_EQ(cleared[count - 1].word, Blank);
 
-    StoreListEntries(state.Vocabulary, 2, inserted);
-    EXPECT_EQ(state.Vocabulary.entry(2, count).word, QStringLiteral("w%1").arg(count - 1));
+    StoreListEntries(state.tables.Vocabulary, 2, inserted);
+    EXPECT_EQ(state.tables.Vocabulary.entry(2, count).word, QStringLiteral("w%1").arg(count - 1));
 
     // Counts that are not numbers or exceed the table.
-    state.SharedSettings[ListCountLine(3)] = QStringLiteral("20000");
-    state.SharedSettings[ListCountLine(4)] = QStringLiteral("abc");
-    state.SharedSettings[ListCountLine(5)] = QStringLiteral("-3");
+    state.setup.SharedSettings[ListCountLine(3)] = QStringLiteral("20000");
+    state.setup.SharedSettings[ListCountLine(4)] = QStringLiteral("abc");
+    state.setup.SharedSettings[ListCountLine(5)] = QStringLiteral("-3");
     EXPECT_EQ(EditorRowCount(state, 3), count);
     EXPECT_EQ(EditorRowCount(state, 4), 0);
     EXPECT_EQ(EditorRowCount(state, 5), 0);

@@ -24,7 +24,7 @@ class YearRolloverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        state().SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
+        state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
         ASSERT_TRUE(WriteClientSettings(state()).ok);
         ASSERT_TRUE(WriteSharedSettings(state()).ok);
         ASSERT_TRUE(AppendSyntheticItems(state(), ItemCount, 7).io.ok);
@@ -97,7 +97,7 @@ TEST_F(YearRolloverTest, CarriesStocksEmptiesTheMonthsAndKeepsADatedCopy)
     }
     EXPECT_EQ(now.back(), old.back()) << "the record without an item";
 
-    EXPECT_EQ(state().SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
+    EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
     EXPECT_EQ(startMonthInFile(), QStringLiteral("2026/04"));
     EXPECT_EQ(CheckDataFiles(state()), QStringList()) << "verify finds nothing wrong";
 }
@@ -111,7 +111,7 @@ TEST_F(YearRolloverTest, AFailedCopyChangesNothing)
     const RolloverResult result = RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
     EXPECT_EQ(result.outcome, RolloverOutcome::BackupFailed);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), before);
-    EXPECT_EQ(state().SharedSettings[SharedLine::StartMonth], QStringLiteral("2025/04"));
+    EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2025/04"));
     EXPECT_EQ(startMonthInFile(), QStringLiteral("2025/04"));
 }
 

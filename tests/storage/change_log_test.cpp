@@ -73,7 +73,7 @@ TEST(ChangeLogDiff, NamesEachChangedFieldWithOldAndNewText)
 TEST(ChangeLogHistory, ReturnsTheLinesOfOneItemOldestFirst)
 {
     TempClient client;
-    client.state.PcName = u"PC-1"_s;
+    client.state.setup.PcName = u"PC-1"_s;
     EXPECT_TRUE(ReadItemHistory(client.state, u"A1"_s).isEmpty()); // no log yet
 
     ChangeLog first(client.state, ChangeOperation::NewItem);
@@ -119,7 +119,7 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
     const AppendResult third = StoreNewItem(client.state, item);
     ASSERT_TRUE(third.stored());
     EXPECT_FALSE(third.logWritten.ok);
-    EXPECT_EQ(client.state.RecordCount, 3);
+    EXPECT_EQ(client.state.ledger.RecordCount, 3);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, u"異常確認"_s);
     EXPECT_TRUE(client.dialogs.shown()[0].text.startsWith(u"　変更履歴に書き込めませんでした。\r　台帳の変更は登録されています。\r"_s));

@@ -34,21 +34,21 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
 
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
+    state.setup.ClientFolder = folder;
     ASSERT_TRUE(ReadClientSettings(state));
-    EXPECT_EQ(state.ClientSettings[1], folder);
-    EXPECT_EQ(state.ClientSettings[2], folder);
-    EXPECT_EQ(state.ClientSettings[3], QStringLiteral("0"));
-    state.DataFolder = NormaliseFolder(state.ClientSettings[1]);
+    EXPECT_EQ(state.setup.ClientSettings[1], folder);
+    EXPECT_EQ(state.setup.ClientSettings[2], folder);
+    EXPECT_EQ(state.setup.ClientSettings[3], QStringLiteral("0"));
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[1]);
     ASSERT_TRUE(ReadSharedSettings(state));
-    EXPECT_EQ(state.SharedSettings[9], QStringLiteral("2026/04"));
+    EXPECT_EQ(state.setup.SharedSettings[9], QStringLiteral("2026/04"));
     const QStringList captions = {QStringLiteral("在庫品No"), QStringLiteral("品　名"), QStringLiteral("仕　様"),
                                   QStringLiteral("メーカー名"), QStringLiteral("保管場所"), QStringLiteral("単位")};
     for (int k = 0; k < captions.size(); ++k)
-        EXPECT_EQ(state.SharedSettings[14 + k], captions[k]);
+        EXPECT_EQ(state.setup.SharedSettings[14 + k], captions[k]);
     for (int line = 3; line <= 7; ++line)
-        EXPECT_EQ(state.SharedSettings[line], QStringLiteral("1"));
-    EXPECT_EQ(state.SharedSettings[22], QStringLiteral("100"));
+        EXPECT_EQ(state.setup.SharedSettings[line], QStringLiteral("1"));
+    EXPECT_EQ(state.setup.SharedSettings[22], QStringLiteral("100"));
     EXPECT_TRUE(ReadVocabularyLists(state));
     EXPECT_TRUE(QDir(folder + QStringLiteral("原本Excel")).exists());
     // The output folders are there, so the first workbook output of a new install has its place.
@@ -60,9 +60,9 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 
     // Seeding again keeps what the user has changed.
-    state.SharedSettings[9] = QStringLiteral("2025/10");
+    state.setup.SharedSettings[9] = QStringLiteral("2025/10");
     ASSERT_TRUE(WriteSharedSettings(state));
     ASSERT_TRUE(SeedClientFolder(folder, QStringLiteral(TEV_RESOURCES_DIR), QDate(2027, 5, 1)));
     ASSERT_TRUE(ReadSharedSettings(state));
-    EXPECT_EQ(state.SharedSettings[9], QStringLiteral("2025/10"));
+    EXPECT_EQ(state.setup.SharedSettings[9], QStringLiteral("2025/10"));
 }

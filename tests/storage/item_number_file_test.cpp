@@ -30,11 +30,11 @@ void writeLedger(TempClient& client, const QList<std::pair<QString, QString>>& i
 TEST(ItemNumberTable, EmptyLedger)
 {
     TempClient client;
-    client.state.TotalStockValue = 99;
+    client.state.tables.TotalStockValue = 99;
     RebuildItemNumberTable(client.state);
     WriteItemNumberFile(client.state);
-    EXPECT_EQ(client.state.TotalStockValue, 0);
-    EXPECT_EQ(client.state.ItemNumbers.rowCount(), 0);
+    EXPECT_EQ(client.state.tables.TotalStockValue, 0);
+    EXPECT_EQ(client.state.tables.ItemNumbers.rowCount(), 0);
     EXPECT_TRUE(QFile::exists(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")));
     EXPECT_TRUE(TempClient::readBytes(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")).isEmpty());
     EXPECT_FALSE(FindItemNumber(client.state, QString()));
@@ -49,9 +49,9 @@ TEST(ItemNumberTable, RebuildFillsRowsSumsValuesAndWritesTheFile)
     RebuildItemNumberTable(client.state);
     WriteItemNumberFile(client.state);
 
-    EXPECT_DOUBLE_EQ(client.state.TotalStockValue, 1500.5);
-    EXPECT_EQ(client.state.ItemNumbers.row(1).name, QStringLiteral("ボルト"));
-    EXPECT_EQ(client.state.ItemNumbers.row(1).stockValue, QStringLiteral("1200"));
+    EXPECT_DOUBLE_EQ(client.state.tables.TotalStockValue, 1500.5);
+    EXPECT_EQ(client.state.tables.ItemNumbers.row(1).name, QStringLiteral("ボルト"));
+    EXPECT_EQ(client.state.tables.ItemNumbers.row(1).stockValue, QStringLiteral("1200"));
     EXPECT_EQ(TempClient::readBytes(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")).left(30),
               QByteArray("\"A-01\",\"\x83\x7b\x83\x8b\x83\x67\",\"\",\"\",\"1200\"\r\n"));
 
@@ -98,15 +98,15 @@ TEST(ItemNumberTable, DailyRebuildFollowsTheStoredDate)
     for (const Case& c : cases) {
         TempClient client;
         writeLedger(client, {{QStringLiteral("A-01"), QStringLiteral(" 10")}});
-        client.state.SharedSettings[13] = c.stored;
-        client.state.ItemTableLoaded = c.loaded;
+        client.state.setup.SharedSettings[13] = c.stored;
+        client.state.tables.ItemTableLoaded = c.loaded;
 
         BringItemNumberTableUpToDate(client.state, today);
 
-        EXPECT_EQ(client.state.SharedSettings[13], c.storedAfter) << c.stored.toStdString();
-        EXPECT_TRUE(client.state.ItemTableLoaded);
+        EXPECT_EQ(client.state.setup.SharedSettings[13], c.storedAfter) << c.stored.toStdString();
+        EXPECT_TRUE(client.state.tables.ItemTableLoaded);
         // Whichever way, the table holds the ledger (the file it would read is never written).
-        EXPECT_EQ(client.state.ItemNumbers.row(1).number, QStringLiteral("A-01"));
+        EXPECT_EQ(client.state.tables.ItemNumbers.row(1).number, QStringLiteral("A-01"));
         EXPECT_TRUE(QFile::exists(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")));
     }
 }
@@ -126,10 +126,10 @@ TEST(SharedChecks, StopAllEndsOnlyClientsWithoutAdministratorRights)
     };
     for (const Case& c : cases) {
         TempClient client;
-        client.state.SharedSettings[1] = c.stop;
+        client.state.setup.SharedSettings[1] = c.stop;
         ASSERT_TRUE(WriteSharedSettings(client.state));
-        client.state.SharedSettings[1] = QString(); // the stop is seen only after a fresh read
-        client.state.ClientSettings[15] = c.admin;
+        client.state.setup.SharedSettings[1] = QString(); // the stop is seen only after a fresh read
+        client.state.setup.ClientSettings[15] = c.admin;
 
         EXPECT_EQ(CheckStopAll(client.state), !c.ends);
 

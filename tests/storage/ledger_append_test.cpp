@@ -14,7 +14,7 @@ TEST(LedgerAppend, StoresAtTheTrueEndEvenWhenTheShownCountIsStale)
 {
     TempClient client;
     WriteTestLedger(client.ledgerPath(), 5);
-    client.state.RecordCount = 2; // another client appended since this one looked
+    client.state.ledger.RecordCount = 2; // another client appended since this one looked
     ItemRecord item;
     item.setText(0, QStringLiteral("新品"));
 
@@ -22,12 +22,12 @@ TEST(LedgerAppend, StoresAtTheTrueEndEvenWhenTheShownCountIsStale)
 
     ASSERT_TRUE(result.stored());
     EXPECT_EQ(result.firstRecordNo, 6);
-    EXPECT_EQ(client.state.RecordCount, 6);
+    EXPECT_EQ(client.state.ledger.RecordCount, 6);
     ASSERT_TRUE(OpenLedger(client.state));
-    ASSERT_TRUE(ReadRecord(client.state, 5));
-    EXPECT_EQ(ReadRecord(client.state, 5)->text(0), QStringLiteral("A5")); // not overwritten
-    ASSERT_TRUE(ReadRecord(client.state, 6));
-    EXPECT_EQ(ReadRecord(client.state, 6)->text(0), QStringLiteral("新品"));
+    ASSERT_TRUE(ReadRecord(client.state.ledger, 5));
+    EXPECT_EQ(ReadRecord(client.state.ledger, 5)->text(0), QStringLiteral("A5")); // not overwritten
+    ASSERT_TRUE(ReadRecord(client.state.ledger, 6));
+    EXPECT_EQ(ReadRecord(client.state.ledger, 6)->text(0), QStringLiteral("新品"));
     CloseLedger(client.state);
 }
 
@@ -114,9 +114,9 @@ TEST(LedgerAppend, TwoProcessesAppendingAtOnceLoseNothing)
     EXPECT_EQ(second.exitCode(), 0);
 
     ASSERT_TRUE(OpenLedger(client.state));
-    EXPECT_EQ(client.state.RecordCount, 400);
+    EXPECT_EQ(client.state.ledger.RecordCount, 400);
     QSet<QString> numbers;
-    ScanLedger(client.state, 1, client.state.RecordCount,
+    ScanLedger(client.state, 1, client.state.ledger.RecordCount,
                [&](int, const ItemRecord& record) { numbers.insert(record.text(0)); });
     CloseLedger(client.state);
     EXPECT_EQ(numbers.size(), 400);

@@ -148,8 +148,8 @@ TEST(DataFilesCheck, LooksAtTheLedgerAndBothSettingsFilesWhereTheStateFindsThem)
     TempClient::writeSettings(client.dataFolder() + SettingsFileName::Shared, {});
     EXPECT_TRUE(CheckDataFiles(state).isEmpty());
 
-    state.DataFolder = client.root() + QStringLiteral("/gone/");
-    EXPECT_EQ(CheckDataFiles(state).value(0), QStringLiteral("data folder: missing: ") + state.DataFolder);
+    state.setup.DataFolder = client.root() + QStringLiteral("/gone/");
+    EXPECT_EQ(CheckDataFiles(state).value(0), QStringLiteral("data folder: missing: ") + state.setup.DataFolder);
 }
 
 } // namespace

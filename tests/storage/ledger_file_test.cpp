@@ -13,10 +13,10 @@
 TEST(LedgerFile, MissingLedgerIsCreatedEmpty)
 {
     TempClient client;
-    client.state.RecordCount = 7;
+    client.state.ledger.RecordCount = 7;
     ASSERT_TRUE(OpenLedger(client.state));
     CloseLedger(client.state);
-    EXPECT_EQ(client.state.RecordCount, 0);
+    EXPECT_EQ(client.state.ledger.RecordCount, 0);
     EXPECT_TRUE(QFile::exists(client.ledgerPath()));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }
@@ -38,14 +38,14 @@ TEST(LedgerFile, CapacityBoundary)
         TempClient client;
         WriteTestLedger(client.ledgerPath(), c.records);
         ASSERT_TRUE(OpenLedger(client.state));
-        EXPECT_EQ(client.state.RecordCount, c.count) << c.records;
+        EXPECT_EQ(client.state.ledger.RecordCount, c.count) << c.records;
         // Opening the ledger shows nothing: every page turn and command opens it.
         EXPECT_TRUE(client.dialogs.shown().isEmpty());
-        EXPECT_EQ(CapacityNotice(client.state), c.notice) << c.records;
+        EXPECT_EQ(CapacityNotice(client.state.setup), c.notice) << c.records;
         if (!c.notice.isEmpty()) {
             // Records beyond the capacity are not read.
-            EXPECT_TRUE(ReadRecord(client.state, 50009));
-            EXPECT_FALSE(ReadRecord(client.state, 50010));
+            EXPECT_TRUE(ReadRecord(client.state.ledger, 50009));
+            EXPECT_FALSE(ReadRecord(client.state.ledger, 50010));
         }
         CloseLedger(client.state);
     }
@@ -66,9 +66,9 @@ TEST(LedgerFile, DamagedTailCountsByRounding)
         file.write(QByteArray(c.extraBytes, 'x'));
         file.close();
         ASSERT_TRUE(OpenLedger(client.state));
-        EXPECT_EQ(client.state.RecordCount, c.count) << c.extraBytes;
+        EXPECT_EQ(client.state.ledger.RecordCount, c.count) << c.extraBytes;
         // The partial record reads as what is there, the rest blank, without a crash.
-        const std::optional<ItemRecord> partial = ReadRecord(client.state, client.state.RecordCount);
+        const std::optional<ItemRecord> partial = ReadRecord(client.state.ledger, client.state.ledger.RecordCount);
         ASSERT_TRUE(partial);
         EXPECT_EQ(partial->data()[924], '\r');
         CloseLedger(client.state);
@@ -85,7 +85,7 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
         record.setText(0, QStringLiteral("No%1").arg(n));
         ASSERT_TRUE(WriteRecord(client.state, n, record));
     }
-    EXPECT_EQ(client.state.RecordCount, 3);
+    EXPECT_EQ(client.state.ledger.RecordCount, 3);
     // Beyond the end + 1 is refused.
     EXPECT_FALSE(WriteRecord(client.state, 5, record));
     // Correct record 2 in place.
@@ -101,11 +101,11 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
     EXPECT_EQ(bytes.mid(926, 4), QByteArray("\x8f\x43\x90\xb3"));
 
     ASSERT_TRUE(OpenLedger(client.state));
-    const std::optional<ItemRecord> corrected = ReadRecord(client.state, 2);
+    const std::optional<ItemRecord> corrected = ReadRecord(client.state.ledger, 2);
     ASSERT_TRUE(corrected);
     EXPECT_EQ(corrected->text(0), QStringLiteral("修正"));
-    EXPECT_FALSE(ReadRecord(client.state, 4));
-    EXPECT_FALSE(ReadRecord(client.state, 0));
+    EXPECT_FALSE(ReadRecord(client.state.ledger, 4));
+    EXPECT_FALSE(ReadRecord(client.state.ledger, 0));
     CloseLedger(client.state);
 }
 
@@ -116,7 +116,7 @@ TEST(LedgerFile, ScanVisitsEveryRecordInOrder)
     ASSERT_TRUE(OpenLedger(client.state));
     int visited = 0;
     bool inOrder = true;
-    ScanLedger(client.state, 1, client.state.RecordCount, [&](int n, const ItemRecord& record) {
+    ScanLedger(client.state, 1, client.state.ledger.RecordCount, [&](int n, const ItemRecord& record) {
         ++visited;
         inOrder = inOrder && record.text(0) == QStringLiteral("A") + QString::number(n);
     });
@@ -139,14 +139,14 @@ TEST(LedgerFile, WhatIsNotAPlainFileInTheLedgersPlaceIsRefusedWithItsReason)
              QFile::link(c.root() + QStringLiteral("/elsewhere.dat"), c.ledgerPath());
          }, ELOOP, QStringLiteral("シンボリックリンク")},
         {"a folder", [](TempClient& c) { QDir().mkpath(c.ledgerPath()); }, EISDIR, QStringLiteral("フォルダー")},
-        {"a relative data folder", [](TempClient& c) { c.state.DataFolder = QString(); }, EINVAL, QString()},
+        {"a relative data folder", [](TempClient& c) { c.state.setup.DataFolder = QString(); }, EINVAL, QString()},
     };
     for (const Case& c : cases) {
         TempClient client;
         c.prepare(client);
         const IoResult opened = OpenLedger(client.state);
         EXPECT_EQ(opened.errorCode, c.errorCode) << c.what;
-        EXPECT_FALSE(client.state.ledgerFile) << c.what;
+        EXPECT_FALSE(client.state.ledger.file) << c.what;
         EXPECT_TRUE(LedgerOpenFailureMessage(opened).contains(c.said)) << c.what;
     }
     // Nothing was created in the working folder for the relative one.
@@ -168,10 +168,10 @@ TEST(LedgerFile, AnUnreadableLedgerSaysSo)
 TEST(LedgerFile, UnreachableFolderFailsQuietly)
 {
     TempClient client;
-    client.state.DataFolder = client.root() + QStringLiteral("/missing/");
-    client.state.RecordCount = 4;
+    client.state.setup.DataFolder = client.root() + QStringLiteral("/missing/");
+    client.state.ledger.RecordCount = 4;
     EXPECT_FALSE(OpenLedger(client.state));
-    EXPECT_EQ(client.state.RecordCount, 4);
-    EXPECT_FALSE(ReadRecord(client.state, 1));
+    EXPECT_EQ(client.state.ledger.RecordCount, 4);
+    EXPECT_FALSE(ReadRecord(client.state.ledger, 1));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }

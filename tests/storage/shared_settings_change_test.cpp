@@ -24,15 +24,15 @@ class SharedSettingsChangeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        client.state.PcName = QStringLiteral("PC-A");
-        client.state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
-        client.state.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("5");
+        client.state.setup.PcName = QStringLiteral("PC-A");
+        client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+        client.state.setup.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("5");
         ASSERT_TRUE(WriteSharedSettings(client.state));
     }
     SettingsLines onDisk() const
     {
         SettingsLines lines;
-        ReadSettingsFile(SharedSettingsPath(client.state), lines);
+        ReadSettingsFile(SharedSettingsPath(client.state.setup), lines);
         return lines;
     }
     TempClient client{true};
@@ -44,7 +44,7 @@ TEST_F(SharedSettingsChangeTest, AWriterWithAStaleCopyKeepsTheOtherClientsLines)
     // A stops all clients; B, which read the settings before, then switches the login password on.
     ASSERT_TRUE(ChangeSharedSettings(client.state, {{SharedLine::StopAll, QStringLiteral("1")},
                                                     {SharedLine::StopSetBy, QStringLiteral("PC-A")}}));
-    other.state.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("9"); // unregistered edit in memory
+    other.state.setup.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("9"); // unregistered edit in memory
     ASSERT_TRUE(ChangeSharedSettings(other.state, {{SharedLine::LoginPassword, QStringLiteral("1")}}));
 
     const SettingsLines lines = onDisk();
@@ -54,7 +54,7 @@ TEST_F(SharedSettingsChangeTest, AWriterWithAStaleCopyKeepsTheOtherClientsLines)
     EXPECT_EQ(lines[SharedLine::FirstListCount], QStringLiteral("5"));
     EXPECT_EQ(lines[SharedLine::StartMonth], QStringLiteral("2026/04"));
     // B's memory now holds the file as it is, A's stop included.
-    EXPECT_EQ(other.state.SharedSettings[SharedLine::StopAll], QStringLiteral("1"));
+    EXPECT_EQ(other.state.setup.SharedSettings[SharedLine::StopAll], QStringLiteral("1"));
 }
 
 // Two clients writing their own lines at the same time, many times: each ends with its own last
@@ -84,13 +84,13 @@ TEST_F(SharedSettingsChangeTest, TwoWritersAtOnceKeepEachOthersLines)
 TEST_F(SharedSettingsChangeTest, AFailedWriteLeavesMemoryAndFileAsTheyWere)
 {
     const SettingsLines before = onDisk();
-    const QString path = SharedSettingsPath(client.state);
+    const QString path = SharedSettingsPath(client.state.setup);
     QFile::remove(path);
     ASSERT_TRUE(QFile::link(client.root() + QStringLiteral("/elsewhere.dat"), path));
     const IoResult written = ChangeSharedSettings(client.state, {{SharedLine::StartMonth, QStringLiteral("2030/01")}});
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.errorCode, ELOOP);
-    EXPECT_EQ(client.state.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
+    EXPECT_EQ(client.state.setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
     EXPECT_FALSE(QFile::exists(client.root() + QStringLiteral("/elsewhere.dat")));
 }
 
@@ -98,21 +98,21 @@ TEST_F(SharedSettingsChangeTest, NothingIsWrittenToAFolderWhoseDataMoved)
 {
     ASSERT_TRUE(WriteMovedMark(client.dataFolder(), QStringLiteral("/srv/new/"), QStringLiteral("PC-B"),
                                QDateTime::currentDateTime()));
-    const QByteArray settings = TempClient::readBytes(SharedSettingsPath(client.state));
+    const QByteArray settings = TempClient::readBytes(SharedSettingsPath(client.state.setup));
     const QByteArray list = TempClient::readBytes(VocabularyPath(client.state, 2));
 
     const IoResult changed = ChangeSharedSettings(client.state, {{SharedLine::StartMonth, QStringLiteral("2027/04")}});
     EXPECT_EQ(changed.errorCode, EREMCHG);
     EXPECT_EQ(changed.path, QStringLiteral("/srv/new/"));
-    client.state.Vocabulary.setEntry(2, 1, VocabularyEntry{QString(), QStringLiteral("歯車")});
+    client.state.tables.Vocabulary.setEntry(2, 1, VocabularyEntry{QString(), QStringLiteral("歯車")});
     EXPECT_EQ(StoreVocabularyLists(client.state).errorCode, EREMCHG);
-    client.state.MailAddressTable[1] = QStringLiteral("a@example.jp");
+    client.state.setup.MailAddressTable[1] = QStringLiteral("a@example.jp");
     EXPECT_EQ(WriteMailAddressTable(client.state).errorCode, EREMCHG);
     EXPECT_EQ(StoreLoginPassword(client.state, QStringLiteral("secret"), 1).errorCode, EREMCHG);
     EXPECT_FALSE(QFile::exists(MailAddressPath(client.state)));
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
 
-    EXPECT_EQ(TempClient::readBytes(SharedSettingsPath(client.state)), settings);
+    EXPECT_EQ(TempClient::readBytes(SharedSettingsPath(client.state.setup)), settings);
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 2)), list);
     EXPECT_TRUE(MovedFolderMessage(QStringLiteral("/srv/new/")).contains(QStringLiteral("データは /srv/new/ に移動しました。")));
 }

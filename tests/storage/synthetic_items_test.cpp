@@ -20,7 +20,7 @@ QList<ItemRecord> readAll(AppState& state)
     QList<ItemRecord> records;
     LedgerCloser closer(state);
     OpenLedger(state);
-    ScanLedger(state, 1, state.RecordCount, [&](int, const ItemRecord& r) { records.append(r); });
+    ScanLedger(state, 1, state.ledger.RecordCount, [&](int, const ItemRecord& r) { records.append(r); });
     return records;
 }
 
@@ -30,7 +30,7 @@ TEST(SyntheticItems, EveryItemIsConsistentAndNeverShortOfStock)
     ASSERT_TRUE(AppendSyntheticItems(client.state, 3000, 42).stored());
     const QList<ItemRecord> records = readAll(client.state);
     ASSERT_EQ(records.size(), 3000);
-    EXPECT_TRUE(CheckLedgerFile(LedgerPath(client.state)).ok());
+    EXPECT_TRUE(CheckLedgerFile(LedgerPath(client.state.setup)).ok());
 
     const QRegularExpression numberPattern(QStringLiteral("^G\\d{6}$"));
     QSet<QString> numbers;
@@ -80,10 +80,10 @@ TEST(SyntheticItems, TheSameSeedGivesTheSameItems)
     AppendSyntheticItems(a.state, 200, 7);
     AppendSyntheticItems(b.state, 200, 7);
     AppendSyntheticItems(c.state, 200, 8);
-    const QByteArray bytesA = TempClient::readBytes(LedgerPath(a.state));
+    const QByteArray bytesA = TempClient::readBytes(LedgerPath(a.state.setup));
     EXPECT_EQ(bytesA.size(), 200 * ItemRecord::Length);
-    EXPECT_EQ(bytesA, TempClient::readBytes(LedgerPath(b.state)));
-    EXPECT_NE(bytesA, TempClient::readBytes(LedgerPath(c.state)));
+    EXPECT_EQ(bytesA, TempClient::readBytes(LedgerPath(b.state.setup)));
+    EXPECT_NE(bytesA, TempClient::readBytes(LedgerPath(c.state.setup)));
 }
 
 TEST(SyntheticItems, NumbersAlreadyInTheLedgerAreAvoided)

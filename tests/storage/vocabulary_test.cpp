@@ -19,7 +19,7 @@ void writeAllLists(TempClient& client, const QByteArray& bytes, const QString& c
 {
     for (int list = 2; list <= 6; ++list) {
         writeList(client, list, bytes);
-        client.state.SharedSettings[list + 1] = count;
+        client.state.setup.SharedSettings[list + 1] = count;
     }
 }
 
@@ -40,16 +40,16 @@ TEST(Vocabulary, ReadsUpToTheEndMark)
     // cp932: "ボルト", then a coded entry, then the end mark, then a line that must not be read.
     writeAllLists(client, QByteArray("\"\",\"\x83\x7b\x83\x8b\x83\x67\"\r\n\"B1\",\"nut\"\r\n\"\",\"\"\r\n\"\",\"after\"\r\n"),
                   QStringLiteral("3"));
-    client.state.Vocabulary.setEntry(20, 1, {QString(), QStringLiteral("stale")});
+    client.state.tables.Vocabulary.setEntry(20, 1, {QString(), QStringLiteral("stale")});
 
     EXPECT_TRUE(ReadVocabularyLists(client.state));
 
-    EXPECT_EQ(client.state.Vocabulary.entry(2, 1).word, QStringLiteral("ボルト"));
-    EXPECT_EQ(client.state.Vocabulary.entry(6, 2).id, QStringLiteral("B1"));
-    EXPECT_EQ(client.state.Vocabulary.entry(6, 2).word, QStringLiteral("nut"));
-    EXPECT_EQ(client.state.Vocabulary.wordCount(4), 2);
-    EXPECT_EQ(client.state.Vocabulary.entry(4, 4).word, QString());
-    EXPECT_EQ(client.state.Vocabulary.entry(20, 1).word, QString()); // every list cleared first
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(2, 1).word, QStringLiteral("ボルト"));
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(6, 2).id, QStringLiteral("B1"));
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(6, 2).word, QStringLiteral("nut"));
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(4), 2);
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(4, 4).word, QString());
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(20, 1).word, QString()); // every list cleared first
 }
 
 TEST(Vocabulary, DamagedOrMissingFilesReadAsEmptyLists)
@@ -59,7 +59,7 @@ TEST(Vocabulary, DamagedOrMissingFilesReadAsEmptyLists)
         TempClient client;
         writeAllLists(client, QByteArray("\"\",\"a\"\r\n"), QStringLiteral("0"));
         EXPECT_TRUE(ReadVocabularyLists(client.state));
-        EXPECT_EQ(client.state.Vocabulary.wordCount(2), 0);
+        EXPECT_EQ(client.state.tables.Vocabulary.wordCount(2), 0);
     }
     {
         SCOPED_TRACE("list 2 missing: all lists of the pass stay empty");
@@ -68,16 +68,16 @@ TEST(Vocabulary, DamagedOrMissingFilesReadAsEmptyLists)
         QFile::remove(VocabularyPath(client.state, 2));
         EXPECT_FALSE(ReadVocabularyLists(client.state));
         for (int list = 2; list <= 6; ++list)
-            EXPECT_EQ(client.state.Vocabulary.wordCount(list), 0) << list;
+            EXPECT_EQ(client.state.tables.Vocabulary.wordCount(list), 0) << list;
     }
     {
         SCOPED_TRACE("fewer lines than the count, a missing closing quote, invalid bytes");
         TempClient client;
         writeAllLists(client, QByteArray("\"x\",\"open\r\n\"\",\"bad\xff\"\r\n"), QStringLiteral("9"));
         EXPECT_TRUE(ReadVocabularyLists(client.state));
-        EXPECT_EQ(client.state.Vocabulary.entry(3, 1).word, QStringLiteral("open"));
-        EXPECT_EQ(client.state.Vocabulary.entry(3, 2).word, QStringLiteral("bad") + QChar(u'\uFFFD'));
-        EXPECT_EQ(client.state.Vocabulary.wordCount(3), 2);
+        EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, QStringLiteral("open"));
+        EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 2).word, QStringLiteral("bad") + QChar(u'\uFFFD'));
+        EXPECT_EQ(client.state.tables.Vocabulary.wordCount(3), 2);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
     EXPECT_TRUE(added.message.isEmpty());
 
     EXPECT_TRUE(client.dialogs.shown().isEmpty()) << "the caller asks and tells";
-    EXPECT_EQ(client.state.SharedSettings[3], QStringLiteral("2"));
+    EXPECT_EQ(client.state.setup.SharedSettings[3], QStringLiteral("2"));
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 2)),
               QByteArray("\"\",\"\x83\x7b\x83\x8b\x83\x67\"\r\n\"\",\"\"\r\n"));
     SettingsLines shared;
@@ -103,7 +103,7 @@ TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
 {
     TempClient client;
     writeList(client, 4, QByteArray("\"\",\"\x83\x69\x83\x62\x83\x67  \"\r\n\"\",\"\"\r\n"));
-    client.state.SharedSettings[5] = QStringLiteral("2");
+    client.state.setup.SharedSettings[5] = QStringLiteral("2");
 
     const AddWordResult twice = AddWordToList(client.state, 4, QStringLiteral("ナット"));
     EXPECT_EQ(twice.outcome, AddWordOutcome::AlreadyPresent);
@@ -111,8 +111,8 @@ TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
 
     // The typed word is compared as typed: with a trailing space it is another word.
     EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("ナット ")).outcome, AddWordOutcome::Added);
-    EXPECT_EQ(client.state.Vocabulary.entry(4, 2).word, QStringLiteral("ナット "));
-    EXPECT_EQ(client.state.SharedSettings[5], QStringLiteral("3"));
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("ナット "));
+    EXPECT_EQ(client.state.setup.SharedSettings[5], QStringLiteral("3"));
 }
 
 // A list file that cannot be written: the user is told where, and the list in memory stays as
@@ -120,8 +120,8 @@ TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
 TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
 {
     TempClient client;
-    client.state.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット")});
-    client.state.SharedSettings[5] = QStringLiteral("2");
+    client.state.tables.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット")});
+    client.state.setup.SharedSettings[5] = QStringLiteral("2");
     // The list file's place is taken by a folder: it can be neither read nor replaced.
     ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state, 4)));
 
@@ -130,8 +130,8 @@ TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
     EXPECT_EQ(failed.outcome, AddWordOutcome::SaveFailed);
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("項目リストに追加できませんでした。\r"))) << failed.message.toStdString();
     EXPECT_TRUE(failed.message.contains(VocabularyPath(client.state, 4))) << failed.message.toStdString();
-    EXPECT_EQ(client.state.Vocabulary.wordCount(4), 1);
-    EXPECT_EQ(client.state.SharedSettings[5], QStringLiteral("2"));
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(4), 1);
+    EXPECT_EQ(client.state.setup.SharedSettings[5], QStringLiteral("2"));
 }
 
 // "A～B" read from the list file and "A〜B" typed with an input method are stored as the same
@@ -149,18 +149,18 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
     };
     for (const Case& c : cases) {
         TempClient client;
-        client.state.Vocabulary.setEntry(3, 1, {QString(), c.inList});
-        client.state.SharedSettings[4] = QStringLiteral("2");
+        client.state.tables.Vocabulary.setEntry(3, 1, {QString(), c.inList});
+        client.state.setup.SharedSettings[4] = QStringLiteral("2");
         ASSERT_TRUE(WriteVocabularyLists(client.state));
         const AddWordResult added = AddWordToList(client.state, 3, c.typed);
         EXPECT_EQ(added.outcome, AddWordOutcome::AlreadyPresent) << c.typed.toStdString();
         EXPECT_EQ(added.message, QStringLiteral("項目リストに同じ語句があります。"));
-        EXPECT_EQ(client.state.Vocabulary.wordCount(3), 1);
+        EXPECT_EQ(client.state.tables.Vocabulary.wordCount(3), 1);
     }
     // A new word goes into the list as the file will give it back.
     TempClient client;
     ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("B\u301CC")).outcome, AddWordOutcome::Added);
-    EXPECT_EQ(client.state.Vocabulary.entry(3, 1).word, QStringLiteral("B\uFF5EC"));
+    EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, QStringLiteral("B\uFF5EC"));
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 3)), QByteArray("\"\",\"B\x81\x60" "C\"\r\n\"\",\"\"\r\n"));
 }
 
@@ -171,14 +171,14 @@ TEST(Vocabulary, AFullListRefusesTheWord)
     for (int i = 1; i <= VocabularyTable::EntryCapacity; ++i)
         words += "\"\",\"w" + QByteArray::number(i) + "\"\r\n";
     writeList(client, 5, words);
-    client.state.SharedSettings[6] = QString::number(VocabularyTable::EntryCapacity + 1);
+    client.state.setup.SharedSettings[6] = QString::number(VocabularyTable::EntryCapacity + 1);
 
     const AddWordResult full = AddWordToList(client.state, 5, QStringLiteral("new"));
 
     EXPECT_EQ(full.outcome, AddWordOutcome::ListFull);
     EXPECT_EQ(full.message, QStringLiteral("項目リストが満杯です（%1語）。\r不要な語句を削除してから追加してください。")
                                 .arg(VocabularyTable::EntryCapacity));
-    EXPECT_EQ(client.state.Vocabulary.wordCount(5), VocabularyTable::EntryCapacity);
+    EXPECT_EQ(client.state.tables.Vocabulary.wordCount(5), VocabularyTable::EntryCapacity);
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 5)), words) << "the file is not written";
 }
 
@@ -187,8 +187,8 @@ TEST(Vocabulary, AFullListRefusesTheWord)
 TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
 {
     TempClient client(true);
-    client.state.Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
-    client.state.SharedSettings[ListCountLine(3)] = QStringLiteral("2");
+    client.state.tables.Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
+    client.state.setup.SharedSettings[ListCountLine(3)] = QStringLiteral("2");
     ASSERT_TRUE(WriteSharedSettings(client.state));
     ASSERT_TRUE(WriteVocabularyLists(client.state));
     OtherPc other(client.state);
@@ -206,14 +206,14 @@ TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
     EXPECT_EQ(onDisk.entry(3, 2).word, QStringLiteral("M10"));
     EXPECT_EQ(onDisk.entry(3, 3).word, QStringLiteral("M12"));
     EXPECT_EQ(SharedSettingsLineInFile(client.state, ListCountLine(3)), QStringLiteral("4"));
-    EXPECT_EQ(other.state.Vocabulary.wordCount(3), 3);
+    EXPECT_EQ(other.state.tables.Vocabulary.wordCount(3), 3);
 }
 
 TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
 {
     TempClient client(true);
-    client.state.SharedSettings[14] = QStringLiteral("在庫品No");
-    client.state.SharedSettings[3] = QStringLiteral("1");
+    client.state.setup.SharedSettings[14] = QStringLiteral("在庫品No");
+    client.state.setup.SharedSettings[3] = QStringLiteral("1");
 
     PrepareDataEnvironment(client.state.dialogs, client.state);
 

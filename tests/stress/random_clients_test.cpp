@@ -103,8 +103,8 @@ void seedLedger(const QString& folder)
 {
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
-    state.DataFolder = folder;
+    state.setup.ClientFolder = folder;
+    state.setup.DataFolder = folder;
     struct Group {
         int count;
         QString (*number)(int);

@@ -69,15 +69,15 @@ void seedSharedFolder(const QString& folder, const QStringList& moveItems)
 {
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
-    state.DataFolder = folder;
-    state.PcName = QStringLiteral("SEED");
-    state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+    state.setup.ClientFolder = folder;
+    state.setup.DataFolder = folder;
+    state.setup.PcName = QStringLiteral("SEED");
+    state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        state.Vocabulary.setEntry(list, 1, VocabularyEntry{QStringLiteral("1"), QStringLiteral("語%1").arg(list)});
-        state.SharedSettings[ListCountLine(list)] = QStringLiteral("2");
+        state.tables.Vocabulary.setEntry(list, 1, VocabularyEntry{QStringLiteral("1"), QStringLiteral("語%1").arg(list)});
+        state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("2");
     }
-    ASSERT_TRUE(WriteSettingsFile(folder + SettingsFileName::Shared, state.SharedSettings));
+    ASSERT_TRUE(WriteSettingsFile(folder + SettingsFileName::Shared, state.setup.SharedSettings));
     ASSERT_TRUE(WriteVocabularyLists(state));
     ChangeLog log(state, ChangeOperation::Appended);
     int m = 0;

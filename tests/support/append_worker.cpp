@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.DataFolder = args[1];
+    state.setup.DataFolder = args[1];
     const int count = args[3].toInt();
     for (int k = 1; k <= count; ++k) {
         ItemRecord item;

@@ -26,18 +26,18 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.DataFolder = args[1];
-    state.PcName = args[2];
+    state.setup.DataFolder = args[1];
+    state.setup.PcName = args[2];
     const int batches = args[3].toInt();
     const int lines = args[4].toInt();
     const QString filler = QString(200, QChar(u'棚'));
-    QFile ready(state.DataFolder + QStringLiteral("ready-") + args[2]);
+    QFile ready(state.setup.DataFolder + QStringLiteral("ready-") + args[2]);
     if (!ready.open(QIODevice::WriteOnly))
         return 3;
     ready.close();
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(state.DataFolder + QStringLiteral("go"))) {
+    while (!QFile::exists(state.setup.DataFolder + QStringLiteral("go"))) {
         if (waited.elapsed() > 30000)
             return 3;
         QThread::usleep(200);

@@ -177,10 +177,10 @@ QString SettleAsAStartDoes(const QString& folder)
 {
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = NormaliseFolder(folder);
+    state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
     ReadClientSettings(state);
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     ReadSharedSettings(state);
     return SettleAsAStartDoes(state);
 }
@@ -189,11 +189,11 @@ QString CheckFreshStart(const QString& folder)
 {
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = NormaliseFolder(folder);
+    state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
     if (!ReadClientSettings(state))
         return QStringLiteral("the client settings cannot be read");
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     if (!ReadSharedSettings(state))
         return QStringLiteral("the shared settings cannot be read");
     if (const QString settled = SettleAsAStartDoes(state); !settled.isEmpty())

@@ -65,18 +65,18 @@ void showResult(AppState& state, bool ok, const QString& message = QString())
 
 bool prepare(AppState& state, const QString& folder, const QString& workbooks)
 {
-    state.ClientSettings[ClientLine::DataFolder] = folder;
-    state.ClientSettings[ClientLine::PreviousDataFolder] = folder;
-    state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
-    state.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
-    state.DataFolder = folder;
-    state.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2023/04");
-    state.SharedSettings[SharedLine::ImportFolder] = folder + QStringLiteral("INP/");
+    state.setup.ClientSettings[ClientLine::DataFolder] = folder;
+    state.setup.ClientSettings[ClientLine::PreviousDataFolder] = folder;
+    state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
+    state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
+    state.setup.DataFolder = folder;
+    state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2023/04");
+    state.setup.SharedSettings[SharedLine::ImportFolder] = folder + QStringLiteral("INP/");
     const QStringList words{QStringLiteral("ポンプ"), QStringLiteral("バルブ"), QStringLiteral("軸受")};
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
         for (int i = 0; i < words.size(); ++i)
-            state.Vocabulary.setEntry(list, i + 1, VocabularyEntry{QString::number(i + 1), words[i] + QString::number(list)});
-        state.SharedSettings[ListCountLine(list)] = QString::number(words.size() + 1);
+            state.tables.Vocabulary.setEntry(list, i + 1, VocabularyEntry{QString::number(i + 1), words[i] + QString::number(list)});
+        state.setup.SharedSettings[ListCountLine(list)] = QString::number(words.size() + 1);
     }
     if (!WriteClientSettings(state) || !WriteSharedSettings(state) || !WriteVocabularyLists(state))
         return false;
@@ -105,7 +105,7 @@ bool writeSettings(AppState& state)
 
 bool writeClientSettings(AppState& state)
 {
-    state.ClientSettings[ClientLine::Backup] = QStringLiteral("0");
+    state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("0");
     const IoResult written = WriteClientSettings(state);
     if (!written)
         showResult(state, false, ClientSettingsFailureMessage(written));
@@ -115,9 +115,9 @@ bool writeClientSettings(AppState& state)
 bool registerLists(AppState& state)
 {
     const int list = 2;
-    const int next = state.Vocabulary.wordCount(list) + 1;
-    state.Vocabulary.setEntry(list, next, VocabularyEntry{QString(), QStringLiteral("歯車")});
-    state.SharedSettings[ListCountLine(list)] = QString::number(next + 1);
+    const int next = state.tables.Vocabulary.wordCount(list) + 1;
+    state.tables.Vocabulary.setEntry(list, next, VocabularyEntry{QString(), QStringLiteral("歯車")});
+    state.setup.SharedSettings[ListCountLine(list)] = QString::number(next + 1);
     const IoResult stored = StoreVocabularyLists(state);
     showResult(state, stored.ok, stored ? ListsRegisteredMessage() : ListsNotRegisteredMessage(stored));
     return stored.ok;
@@ -196,7 +196,7 @@ bool rollOver(AppState& state)
 {
     const QString month = QStringLiteral("2024/04");
     const RolloverResult result =
-        RollOverLedgerYear(state, state.SharedSettings[SharedLine::StartMonth], month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
+        RollOverLedgerYear(state, state.setup.SharedSettings[SharedLine::StartMonth], month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
     showResult(state, result.ok(), RolloverMessage(result, month));
     return result.ok();
 }
@@ -213,8 +213,8 @@ int main(int argc, char** argv)
     const QString operation = args[2];
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = folder;
-    state.PcName = QStringLiteral("FAULT-TEST");
+    state.setup.ClientFolder = folder;
+    state.setup.PcName = QStringLiteral("FAULT-TEST");
 
     bool ok = false;
     if (operation == QStringLiteral("prepare")) {

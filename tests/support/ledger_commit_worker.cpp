@@ -42,8 +42,8 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = args[1];
-    state.DataFolder = args[1];
+    state.setup.ClientFolder = args[1];
+    state.setup.DataFolder = args[1];
     const QString point = args[2];
     if (point == QStringLiteral("loop")) {
         std::puts("ready");

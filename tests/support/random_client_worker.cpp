@@ -131,10 +131,10 @@ public:
     {
         QDir().mkpath(m_clientFolder);
         placeClientIn(folder);
-        m_state.ClientFolder = m_clientFolder;
+        m_state.setup.ClientFolder = m_clientFolder;
         m_state.endProgram = [] {};
         RunStartupSequence(m_state);
-        m_state.PcName = QStringLiteral("PC%1").arg(index);
+        m_state.setup.PcName = QStringLiteral("PC%1").arg(index);
         // Questions ("overwrite the other client's change?") are answered No: this client never
         // decides to undo another client's work.
         m_dialogs.setDefaultAnswer(Dialogs::Answer::No);
@@ -181,22 +181,22 @@ private:
     // Client settings lines 1..3: this client works in `dataFolder` (both its programs read them).
     void placeClientIn(const QString& dataFolder)
     {
-        ReadSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.ClientSettings);
-        m_state.ClientSettings[ClientLine::DataFolder] = dataFolder;
-        m_state.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
-        m_state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-        WriteSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.ClientSettings);
+        ReadSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.setup.ClientSettings);
+        m_state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+        m_state.setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
+        m_state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
+        WriteSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.setup.ClientSettings);
     }
 
     // After a failure: where the data folder says its data moved, the user registers the new one.
     void followMovedData()
     {
-        const std::optional<QString> movedTo = MovedDataFolder(m_state.DataFolder);
+        const std::optional<QString> movedTo = MovedDataFolder(m_state.setup.DataFolder);
         if (!movedTo || movedTo->isEmpty())
             return;
         placeClientIn(*movedTo);
-        m_state.DataFolder = NormaliseFolder(*movedTo);
-        m_state.ItemTableLoaded = false;
+        m_state.setup.DataFolder = NormaliseFolder(*movedTo);
+        m_state.tables.ItemTableLoaded = false;
         ReadSharedSettings(m_state);
         line(QStringLiteral("followed ") + *movedTo);
     }

@@ -16,14 +16,14 @@ void fill(AppState& state, int version)
 {
     const QString tag = version == 0 ? QStringLiteral("旧") : QStringLiteral("新");
     for (int i = 1; i <= 50; ++i)
-        state.SharedSettings[i] = tag + QString::number(i) + QString(version * 20, QChar(u'x'));
-    state.SharedSettings[3] = QStringLiteral("301"); // list 2 holds 300 words + the end mark
+        state.setup.SharedSettings[i] = tag + QString::number(i) + QString(version * 20, QChar(u'x'));
+    state.setup.SharedSettings[3] = QStringLiteral("301"); // list 2 holds 300 words + the end mark
     for (int list = 3; list <= 7; ++list)
-        state.SharedSettings[list] = QStringLiteral("301");
+        state.setup.SharedSettings[list] = QStringLiteral("301");
     for (int list = 2; list <= 6; ++list) {
         for (int i = 1; i <= 300; ++i)
-            state.Vocabulary.setEntry(list, i, {QString(), tag + QStringLiteral("語句") + QString::number(i)});
-        state.Vocabulary.setEntry(list, 301, {});
+            state.tables.Vocabulary.setEntry(list, i, {QString(), tag + QStringLiteral("語句") + QString::number(i)});
+        state.tables.Vocabulary.setEntry(list, 301, {});
     }
 }
 
@@ -37,9 +37,9 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = args[2];
-    state.DataFolder = args[2];
-    state.ClientSettings[1] = args[2];
+    state.setup.ClientFolder = args[2];
+    state.setup.DataFolder = args[2];
+    state.setup.ClientSettings[1] = args[2];
     const bool settings = args[1] == QStringLiteral("settings");
     std::puts("ready");
     std::fflush(stdout);

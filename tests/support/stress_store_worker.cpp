@@ -19,8 +19,8 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = args[1];
-    state.DataFolder = args[1];
+    state.setup.ClientFolder = args[1];
+    state.setup.DataFolder = args[1];
     const QString prefix = args[2];
     const qint64 millis = args[3].toLongLong() * 1000;
     QElapsedTimer clock;

@@ -15,10 +15,10 @@ TempClient::TempClient(bool separateDataFolder)
     m_dataFolder = separateDataFolder ? m_dir.path() + QStringLiteral("/data/") : m_clientFolder;
     QDir().mkpath(m_clientFolder);
     QDir().mkpath(m_dataFolder);
-    state.ClientFolder = m_clientFolder;
-    state.DataFolder = m_dataFolder;
-    state.ClientSettings[1] = m_dataFolder;
-    state.ClientSettings[2] = m_dataFolder;
+    state.setup.ClientFolder = m_clientFolder;
+    state.setup.DataFolder = m_dataFolder;
+    state.setup.ClientSettings[1] = m_dataFolder;
+    state.setup.ClientSettings[2] = m_dataFolder;
     state.endProgram = [this] { ++endRequests; };
 }
 
@@ -62,11 +62,11 @@ void WriteTestLedger(const QString& path, int count)
 
 OtherPc::OtherPc(const AppState& like, const QString& pcName)
 {
-    state.ClientFolder = like.ClientFolder;
-    state.DataFolder = like.DataFolder;
-    state.ClientSettings = like.ClientSettings;
-    state.SharedSettings = like.SharedSettings;
-    state.PcName = pcName;
+    state.setup.ClientFolder = like.setup.ClientFolder;
+    state.setup.DataFolder = like.setup.DataFolder;
+    state.setup.ClientSettings = like.setup.ClientSettings;
+    state.setup.SharedSettings = like.setup.SharedSettings;
+    state.setup.PcName = pcName;
     state.endProgram = [] {};
     ReadSharedSettings(state);
 }

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = args[1];
+    state.setup.ClientFolder = args[1];
     state.endProgram = [] {};
     RunStartupSequence(state);
     const QString prefix = args[2];

@@ -38,10 +38,10 @@ void print(const QString& text)
 bool transfer(AppState& state, ScriptedDialogs& dialogs, const QString& target, bool replace)
 {
     // The state the data folder panel leaves after the registration.
-    state.PcName = ReadPcName();
+    state.setup.PcName = ReadPcName();
     state.suppressRecovery = true;
     ReadClientSettings(state);
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
     // The replace question comes only where the target's ledger is not an earlier transfer's copy.
     if (replace && !QFile::exists(NormaliseFolder(target) + DataFileName::TransferMark)) {
@@ -59,9 +59,9 @@ bool start(AppState& state, ScriptedDialogs& dialogs, const QString& answers)
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
     state.endProgram = [] {};
     RunStartupSequence(state);
-    print(QStringLiteral("data-folder: ") + state.DataFolder);
+    print(QStringLiteral("data-folder: ") + state.setup.DataFolder);
     LedgerCloser closer(state);
-    print(QStringLiteral("records: %1").arg(OpenLedger(state) ? state.RecordCount : -1));
+    print(QStringLiteral("records: %1").arg(OpenLedger(state) ? state.ledger.RecordCount : -1));
     return true;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
         return 2;
     ScriptedDialogs dialogs;
     AppState state(dialogs);
-    state.ClientFolder = NormaliseFolder(args[1]);
+    state.setup.ClientFolder = NormaliseFolder(args[1]);
     bool ok = false;
     if (args[2] == QStringLiteral("transfer") && args.size() >= 4)
         ok = transfer(state, dialogs, args[3], args.value(4) == QStringLiteral("replace"));

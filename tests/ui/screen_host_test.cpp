@@ -86,10 +86,10 @@ TEST_F(ScreenHostTest, ClosingTheScreenWindowReturnsToTheMenu)
 
 TEST_F(ScreenHostTest, ClosingTheMenuWindowEndsTheProgram)
 {
-    client.state.ledgerFile = std::make_unique<QFile>(client.dataFolder() + QStringLiteral("Ma在庫品.dat"));
+    client.state.ledger.file = std::make_unique<QFile>(client.dataFolder() + QStringLiteral("Ma在庫品.dat"));
     host.showMenu();
     host.current()->close();
     EXPECT_EQ(client.endRequests, 1);
-    EXPECT_EQ(client.state.ledgerFile, nullptr);
+    EXPECT_EQ(client.state.ledger.file, nullptr);
     EXPECT_EQ(menusBuilt, 1);
 }

@@ -21,7 +21,7 @@ constexpr int PairCount = 50;
 
 QString DailyInOutBlankFormPath(const AppState& state)
 {
-    return state.ClientFolder + QStringLiteral("原本INP") + PathSeparator + BlankFormName;
+    return state.setup.ClientFolder + QStringLiteral("原本INP") + PathSeparator + BlankFormName;
 }
 
 DailyWorkbookForEditing PrepareDailyInOutWorkbook(const AppState& state)

@@ -52,7 +52,7 @@ QString ImportProblemLine(const ImportProblem& problem)
             + QStringLiteral("数値の欄に文字「%1」があります（文字のまま取り込み、計算では0とします）").arg(problem.value);
     case Kind::OverCapacity:
         return place(problem)
-            + QStringLiteral("在庫品が許容量件数 %1を超えるため、この行から後は取り込まれません").arg(AppState::MaxRecords);
+            + QStringLiteral("在庫品が許容量件数 %1を超えるため、この行から後は取り込まれません").arg(LedgerFiles::MaxRecords);
     case Kind::TooManyEntries:
         return place(problem) + QStringLiteral("項目が%1件を超えるため、この行から後は取り込まれません").arg(problem.value);
     case Kind::RateTooLong:

@@ -102,7 +102,7 @@ ImportRunResult runItemImport(AppState& state, ImportRunMode mode, const ImportR
     setBusy(view, true);
     ItemImportPlan plan;
     const WorkbookStatus status =
-        ReadItemImportWorkbook(result.path, ReadFlag(state.SharedSettings[SharedLine::StartOfUse]), plan);
+        ReadItemImportWorkbook(result.path, ReadFlag(state.setup.SharedSettings[SharedLine::StartOfUse]), plan);
     if (!readable(status, plan.problems, result, report))
         return result;
     result.overCapacity = plan.overCapacity();

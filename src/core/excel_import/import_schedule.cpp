@@ -47,11 +47,11 @@ bool TimedImportSchedule::due(const QTime& now)
 
 QString StoredImportTime(const AppState& state)
 {
-    return NormaliseImportTime(state.ClientSettings[ClientLine::ImportTime]);
+    return NormaliseImportTime(state.setup.ClientSettings[ClientLine::ImportTime]);
 }
 
 IoResult StoreImportTime(AppState& state, const QString& time)
 {
-    state.ClientSettings[ClientLine::ImportTime] = time;
+    state.setup.ClientSettings[ClientLine::ImportTime] = time;
     return WriteClientSettings(state);
 }

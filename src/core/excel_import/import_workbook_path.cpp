@@ -25,7 +25,7 @@ QString FindImportWorkbook(const QString& folder, const QString& xlsName)
 
 QString ImportFolderPath(const AppState& state)
 {
-    const QString folder = state.SharedSettings[SharedLine::ImportFolder].trimmed();
+    const QString folder = state.setup.SharedSettings[SharedLine::ImportFolder].trimmed();
     if (folder.isEmpty())
         return QString();
     return NormaliseFolder(folder);
@@ -33,6 +33,6 @@ QString ImportFolderPath(const AppState& state)
 
 QString DailyInOutWorkbookPath(const AppState& state)
 {
-    const QString folder = state.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
+    const QString folder = state.setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
     return FindImportWorkbook(folder, ImportWorkbookName::DailyInOut);
 }

@@ -72,8 +72,8 @@ public:
             return false;
         const int row = receipts.row();
         ++m_plan.itemsInWorkbook;
-        if (int(m_plan.items.size()) >= AppState::MaxRecords) {
-            if (m_plan.itemsInWorkbook == AppState::MaxRecords + 1)
+        if (int(m_plan.items.size()) >= LedgerFiles::MaxRecords) {
+            if (m_plan.itemsInWorkbook == LedgerFiles::MaxRecords + 1)
                 problem(ImportProblem::Kind::OverCapacity, row, 0, QString());
             return true;
         }
@@ -193,7 +193,7 @@ ItemImportReader::ItemImportReader(bool startOfUse) : m_pairs(std::make_unique<P
     m_plan.startOfUseRead = startOfUse;
     // Room for a full ledger at once: no copy of the items while they grow, and the pages a
     // smaller workbook does not fill are never touched.
-    m_plan.items.reserve(AppState::MaxRecords);
+    m_plan.items.reserve(LedgerFiles::MaxRecords);
 }
 
 ItemImportReader::~ItemImportReader() = default;
@@ -239,7 +239,7 @@ WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, Item
 ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const CommitProgress& progress)
 {
     ItemImportResult result;
-    const QString previousStart = state.SharedSettings[SharedLine::StartMonth];
+    const QString previousStart = state.setup.SharedSettings[SharedLine::StartMonth];
     if (!plan.startMonth.isEmpty()) {
         const IoResult saved = ChangeSharedSettings(state, {{SharedLine::StartMonth, plan.startMonth}});
         if (!saved) {
@@ -250,8 +250,8 @@ ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const Com
     }
     if (plan.items.empty()) {
         // Nothing to write: the ledger is not touched.
-        const qint64 length = QFileInfo(LedgerPath(state)).size();
-        result.commit.recordCount = int(std::min<qint64>(RecordCountForLength(length), AppState::MaxRecords));
+        const qint64 length = QFileInfo(LedgerPath(state.setup)).size();
+        result.commit.recordCount = int(std::min<qint64>(RecordCountForLength(length), LedgerFiles::MaxRecords));
         return result;
     }
 
@@ -289,7 +289,7 @@ ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const Com
         return result;
     }
     result.written = int(count);
-    state.ItemTableLoaded = false;
+    state.tables.ItemTableLoaded = false;
     return result;
 }
 
@@ -305,6 +305,6 @@ QString ImportDoneTitle()
 
 QString ItemImportCapacityMessage()
 {
-    return QStringLiteral("在庫品インポートデータが許容量件数 %1を超えました").arg(AppState::MaxRecords) + u'\r'
+    return QStringLiteral("在庫品インポートデータが許容量件数 %1を超えました").arg(LedgerFiles::MaxRecords) + u'\r'
         + QStringLiteral("　確認してください。");
 }

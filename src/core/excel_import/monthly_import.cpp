@@ -189,7 +189,7 @@ MonthlyImportResult ApplyMonthlyImport(AppState& state, const std::vector<Monthl
 {
     MonthlyImportResult result;
     result.checkOnly = write == MonthlyImportWrite::CheckOnly;
-    const std::array<QString, 12> headings = MonthHeadings(state.SharedSettings[SharedLine::StartMonth]);
+    const std::array<QString, 12> headings = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
     bool edited = false;
     int editedCount = 0;
 

@@ -109,13 +109,13 @@ IoResult ApplyVocabularyImport(AppState& state, const VocabularyImportPlan& plan
         const QStringList& words = plan.lists[i];
         const int count = int(words.size());
         for (int k = 1; k <= count; ++k) {
-            VocabularyEntry entry = state.Vocabulary.entry(list, k);
+            VocabularyEntry entry = state.tables.Vocabulary.entry(list, k);
             entry.word = words[k - 1];
-            state.Vocabulary.setEntry(list, k, entry);
+            state.tables.Vocabulary.setEntry(list, k, entry);
         }
         // The entry after the last word is the end mark; an old word there would be written too.
-        state.Vocabulary.setEntry(list, count + 1, VocabularyEntry{});
-        state.SharedSettings[ListCountLine(list)] = QString::number(count + 1);
+        state.tables.Vocabulary.setEntry(list, count + 1, VocabularyEntry{});
+        state.setup.SharedSettings[ListCountLine(list)] = QString::number(count + 1);
     }
     return StoreVocabularyLists(state);
 }

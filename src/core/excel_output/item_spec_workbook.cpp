@@ -38,11 +38,11 @@ QString NoCurrentItemTitle()
 
 ItemSpecContent ItemSpecContentOf(const AppState& state, const ItemRecord& record)
 {
-    const FrameCells cells = FilledCells(record, ReadFlag(state.SharedSettings[SharedLine::Decimals]));
+    const FrameCells cells = FilledCells(record, ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]));
     ItemSpecContent content;
     content.itemNumber = record.text(ItemField::Number).trimmed();
-    content.captions = {state.ColumnCaptions[3], state.ColumnCaptions[4], state.ColumnCaptions[5],
-                        state.ColumnCaptions[6], QStringLiteral("単　価　 ")};
+    content.captions = {state.setup.ColumnCaptions[3], state.setup.ColumnCaptions[4], state.setup.ColumnCaptions[5],
+                        state.setup.ColumnCaptions[6], QStringLiteral("単　価　 ")};
     for (int column = ItemColumn::Name; column <= ItemColumn::UnitPrice; ++column)
         content.values[size_t(column)] = cells.item[size_t(column)].trimmed();
     return content;

@@ -86,7 +86,7 @@ void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
                                             u"入出庫数", u"入出庫"};
     for (int i = 0; i < 14; ++i)
         sheet.setText(4, ColNo + i, QString::fromUtf16(fixed[i]));
-    const auto months = MonthHeadings(state.SharedSettings[SharedLine::StartMonth]);
+    const auto months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
     for (int m = 0; m < 12; ++m)
         sheet.setText(4, ColFirstMonth + m, months[size_t(m)]);
     sheet.setText(4, ColPlanned, QStringLiteral("予定数量"));
@@ -94,7 +94,7 @@ void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
     sheet.setText(4, ColStartOfUse, QStringLiteral("使用開始"));
     // The width table starts at column B; its last entry carries on to the last column, so
     // that all twelve month columns are alike.
-    const auto& widths = state.DefaultColumnWidths;
+    const auto& widths = state.setup.DefaultColumnWidths;
     for (int column = ColNo; column <= ColStartOfUse; ++column) {
         const size_t entry = std::min(size_t(column - ColNo), widths.size() - 1);
         if (widths[entry] > 0)
@@ -164,14 +164,14 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
         return result;
     book->ScreenUpdating = false;
 
-    const bool startOfUse = ReadFlag(state.SharedSettings[SharedLine::StartOfUse]);
+    const bool startOfUse = ReadFlag(state.setup.SharedSettings[SharedLine::StartOfUse]);
     errno = 0; // a failed read leaves its reason here
     bool read = true;
     int k = 0;
     // Numbers outside the ledger are skipped, so the total counts only the ones inside it.
     const int total = records ? int(std::count_if(records->begin(), records->end(),
-                                                   [&](int n) { return n >= 1 && n <= state.RecordCount; }))
-                              : state.RecordCount;
+                                                   [&](int n) { return n >= 1 && n <= state.ledger.RecordCount; }))
+                              : state.ledger.RecordCount;
     if (progress)
         progress(0, total);
     auto visit = [&](int, const ItemRecord& record) {
@@ -187,21 +187,21 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
             while (j < records->size() && records->at(j) == records->at(j - 1) + 1)
                 ++j;
             const int last = records->at(j - 1);
-            if (first >= 1 && last <= state.RecordCount)
+            if (first >= 1 && last <= state.ledger.RecordCount)
                 read = ScanLedger(state, first, last, visit);
             else
                 for (qsizetype k2 = i; k2 < j; ++k2) {
                     const int n = records->at(k2);
-                    if (n >= 1 && n <= state.RecordCount)
+                    if (n >= 1 && n <= state.ledger.RecordCount)
                         read = read && ScanLedger(state, n, n, visit);
                 }
             i = j;
         }
-    } else if (state.RecordCount > 0) {
-        read = ScanLedger(state, 1, state.RecordCount, visit);
+    } else if (state.ledger.RecordCount > 0) {
+        read = ScanLedger(state, 1, state.ledger.RecordCount, visit);
     }
     if (!read) {
-        result.ledger = IoResult::failure(LedgerPath(state), errno != 0 ? errno : EIO, QStringLiteral("read failed"));
+        result.ledger = IoResult::failure(LedgerPath(state.setup), errno != 0 ? errno : EIO, QStringLiteral("read failed"));
         result.status = WorkbookStatus::failure(LedgerUnreadable, QStringLiteral("ledger read failed"));
         return result;
     }

@@ -5,17 +5,17 @@
 
 QString TemplateWorkbookPath(const AppState& state)
 {
-    return state.ClientFolder + DataFileName::TemplateFolder + PathSeparator + QStringLiteral("在庫出力台帳.xlsx");
+    return state.setup.ClientFolder + DataFileName::TemplateFolder + PathSeparator + QStringLiteral("在庫出力台帳.xlsx");
 }
 
 QString OutputFolderPath(const AppState& state)
 {
-    return state.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    return state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
 }
 
 QString DocumentsFolderPath(const AppState& state)
 {
-    return state.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
+    return state.setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
 }
 
 QString OutputMonthText(const QDate& date)

@@ -24,7 +24,7 @@ int LargestListCount(const AppState& state)
 {
     int largest = 0;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        const double count = ReadNumber(state.SharedSettings[ListCountLine(list)]);
+        const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
         // A count line that does not fit the list's capacity cannot stretch the ruling further.
         largest = std::max(largest, int(std::clamp(count, 0.0, double(VocabularyTable::EntryCapacity))));
     }
@@ -41,13 +41,13 @@ void WriteVocabularySheet(Workbook& book, const AppState& state)
 
     const int largest = LargestListCount(state);
     for (int i = 0; i < 4; ++i)
-        book.Cells(CaptionRow, ColB + i).setValue(state.ColumnCaptions[size_t(3 + i)]);
-    book.Cells(CaptionRow, ColF).setValue(state.ColumnCaptions[9]);
+        book.Cells(CaptionRow, ColB + i).setValue(state.setup.ColumnCaptions[size_t(3 + i)]);
+    book.Cells(CaptionRow, ColF).setValue(state.setup.ColumnCaptions[9]);
 
     Worksheet& sheet = book.sheet();
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
         for (int k = 1; k < VocabularyTable::EntryCapacity; ++k) {
-            const QString word = FieldText(state.Vocabulary.entry(list, k).word);
+            const QString word = FieldText(state.tables.Vocabulary.entry(list, k).word);
             if (word.isEmpty())
                 break;
             // Text, so that a word of digits keeps its leading zeros.

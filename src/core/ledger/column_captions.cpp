@@ -14,8 +14,8 @@ QString yearMonth(int year, int month)
 
 void RebuildColumnCaptions(AppState& state)
 {
-    auto& c = state.ColumnCaptions;
-    const SettingsLines& shared = state.SharedSettings;
+    auto& c = state.setup.ColumnCaptions;
+    const SettingsLines& shared = state.setup.SharedSettings;
     c.fill(QString());
     c[CaptionIndex::RecordNo] = QStringLiteral(" No");
     for (int k = 0; k < 5; ++k)
@@ -33,8 +33,8 @@ void RebuildColumnCaptions(AppState& state)
     c[CaptionIndex::Rate] = QStringLiteral("達成率（％）");
     c[CaptionIndex::StartOfUse] = QStringLiteral("使用開始");
 
-    state.DefaultColumnWidths = {8, 14, 20, 20, 20, 16, 10, 10, 8};
-    std::fill(state.DefaultColumnWidths.begin() + 9, state.DefaultColumnWidths.end(), 10);
+    state.setup.DefaultColumnWidths = {8, 14, 20, 20, 20, 16, 10, 10, 8};
+    std::fill(state.setup.DefaultColumnWidths.begin() + 9, state.setup.DefaultColumnWidths.end(), 10);
 }
 
 std::array<QString, 12> MonthHeadings(const QString& startMonth)

@@ -134,7 +134,7 @@ bool EditSession::recalculate(int monthLimit, const ItemRecord& before, const Fr
     case StockOutcome::Status::ShortUpToMonth:
     case StockOutcome::Status::ShortOverYear: {
         const QString prefix = outcome.status == StockOutcome::Status::ShortUpToMonth
-            ? MonthHeadings(m_state.SharedSettings[SharedLine::StartMonth])[outcome.month - 1]
+            ? MonthHeadings(m_state.setup.SharedSettings[SharedLine::StartMonth])[outcome.month - 1]
             : QString();
         m_cells.item[ItemColumn::Stock] = FormatNumber(outcome.shortStock, NumberPattern::Decimal);
         m_cells.stockColour = LedgerColour::ZeroStock;

@@ -65,7 +65,7 @@ int EditSession::mode() const
 
 bool EditSession::decimals() const
 {
-    return ReadFlag(m_state.SharedSettings[SharedLine::Decimals]);
+    return ReadFlag(m_state.setup.SharedSettings[SharedLine::Decimals]);
 }
 
 void EditSession::setMode(int mode, const QString& caption)
@@ -83,7 +83,7 @@ void EditSession::showItem(const ItemRecord& item)
 
 EditSession::LedgerStamp EditSession::currentStamp() const
 {
-    return {IdentityOfFile(LedgerPath(m_state)), SharedSettingsLineInFile(m_state, SharedLine::StartMonth)};
+    return {IdentityOfFile(LedgerPath(m_state.setup)), SharedSettingsLineInFile(m_state, SharedLine::StartMonth)};
 }
 
 void EditSession::rememberLoaded(const ItemRecord& record, std::optional<LedgerStamp> stampBeforeRead)
@@ -96,7 +96,7 @@ void EditSession::startNew()
 {
     setMode(0, ModeCaption::New);
     ++m_itemSerial;
-    m_recordNo = m_state.RecordCount + 1;
+    m_recordNo = m_state.ledger.RecordCount + 1;
     m_item.clear();
     m_loaded.reset();
     m_cells = EmptyCells();
@@ -110,7 +110,7 @@ void EditSession::startCorrect(int recordNo)
     if (recordNo > 0) {
         LedgerCloser closer(m_state);
         if (OpenLedger(m_state))
-            read = ReadRecord(m_state, recordNo);
+            read = ReadRecord(m_state.ledger, recordNo);
     }
     if (!read) {
         startNew();
@@ -141,7 +141,7 @@ bool EditSession::copy()
         != Dialogs::Answer::Yes)
         return false;
     setMode(2, ModeCaption::Copy);
-    m_recordNo = m_state.RecordCount + 1;
+    m_recordNo = m_state.ledger.RecordCount + 1;
     m_loaded.reset();
     emptyMonthData(m_item);
     for (int field : {6, 9, 10, 11, 13, 14})
@@ -278,7 +278,7 @@ bool EditSession::pickWord(int wordNumber)
     const int target = m_view.EntryTarget;
     if (target < EntryTargetCode::FirstText || target > EntryTargetCode::LastText)
         return false;
-    const QString word = FieldText(m_state.Vocabulary.entry(m_view.VocabularyListNumber, wordNumber).word);
+    const QString word = FieldText(m_state.tables.Vocabulary.entry(m_view.VocabularyListNumber, wordNumber).word);
     if (word.isEmpty()) {
         // The field keeps its text: an empty pick never blanks what the cell still shows.
         m_state.dialogs.inform(QStringLiteral("在庫品台帳確認"), target == EntryTargetCode::FirstText + 1
@@ -324,7 +324,7 @@ bool EditSession::reloadFromLedger()
     {
         LedgerCloser closer(m_state);
         if (OpenLedger(m_state))
-            record = ReadRecord(m_state, m_recordNo);
+            record = ReadRecord(m_state.ledger, m_recordNo);
     }
     if (!record)
         return false;

@@ -12,7 +12,7 @@ FilterScanResult ScanForHits(AppState& state, const FilterConditions& conditions
         result.ok = false;
         return result;
     }
-    result.ok = ScanLedger(state, 1, state.RecordCount, [&](int n, const ItemRecord& record) {
+    result.ok = ScanLedger(state, 1, state.ledger.RecordCount, [&](int n, const ItemRecord& record) {
         if (MatchesFilter(record, conditions))
             result.hits.append(n);
     });
@@ -28,7 +28,7 @@ int RefilterHits(AppState& state, QList<int>& hitList, const FilterConditions& c
         const int recordNo = hitList[p];
         if (recordNo == 0)
             continue;
-        const std::optional<ItemRecord> record = ReadRecord(state, recordNo);
+        const std::optional<ItemRecord> record = ReadRecord(state.ledger, recordNo);
         if (record && MatchesFilter(*record, conditions))
             hitList[kept++] = recordNo;
     }

@@ -13,7 +13,7 @@ struct FilterScanResult {
     QList<int> hits;      // record numbers in ledger order
 };
 
-// Opens the ledger (the count is taken afresh) and tests records 1..RecordCount.
+// Opens the ledger (the count is taken afresh) and tests records 1..ledger.RecordCount.
 FilterScanResult ScanForHits(AppState& state, const FilterConditions& conditions);
 
 // Tests the records of `hitList` (0 entries are skipped) and keeps the matching ones at the

@@ -7,7 +7,7 @@ namespace {
 
 QString caption(const AppState& state, int line, const QString& fallback)
 {
-    const QString text = state.SharedSettings[size_t(line)].trimmed();
+    const QString text = state.setup.SharedSettings[size_t(line)].trimmed();
     return text.isEmpty() ? fallback : text;
 }
 
@@ -28,7 +28,7 @@ ChangeFieldNames ItemChangeFieldNames(const AppState& state)
     names[ItemField::Stock] = QStringLiteral("在庫数量");
     names[ItemField::StartOfUse] = QStringLiteral("使用開始");
 
-    const std::array<QString, 12> months = MonthHeadings(state.SharedSettings[SharedLine::StartMonth]);
+    const std::array<QString, 12> months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
     const QString rows[] = {QStringLiteral("入庫"), QStringLiteral("出庫")};
     for (int r = QtyRow::Received; r <= QtyRow::Issued; ++r) {
         const QString& row = rows[r - QtyRow::Received];

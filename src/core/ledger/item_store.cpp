@@ -53,7 +53,7 @@ StoreOutcome EditSession::store()
 {
     StoreOutcome outcome;
     // A view-only client may look at data and output workbooks, but not register or correct.
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings)) {
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings)) {
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     }
@@ -141,12 +141,12 @@ StoreOutcome EditSession::storeCorrection()
         }
         // A damaged ledger is not written on; the record is written in place only where the
         // file is a whole number of sound records at its end and the record itself is sound.
-        if (const IoResult sound = CheckLedgerEnd(*m_state.ledgerFile); !sound) {
+        if (const IoResult sound = CheckLedgerEnd(*m_state.ledger.file); !sound) {
             informWriteFailure(m_state, sound, outcome);
             return outcome;
         }
         const std::optional<ItemRecord> read =
-            recordNo >= 1 && recordNo <= m_state.RecordCount ? ReadRecord(m_state, recordNo) : std::nullopt;
+            recordNo >= 1 && recordNo <= m_state.ledger.RecordCount ? ReadRecord(m_state.ledger, recordNo) : std::nullopt;
         if (!read) {
             m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品が台帳にありません。") + u'\r'
@@ -155,7 +155,7 @@ StoreOutcome EditSession::storeCorrection()
             return outcome;
         }
         const ItemRecord onDisk = *read;
-        if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state), onDisk.data(), ItemRecord::Length, recordNo);
+        if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state.setup), onDisk.data(), ItemRecord::Length, recordNo);
             !sound) {
             informWriteFailure(m_state, sound, outcome);
             return outcome;
@@ -239,14 +239,14 @@ void EditSession::afterStore(StoreOutcome& outcome, double oldValue)
     m_state.EditPending = false;
     m_recordNo = outcome.recordNo;
     m_cells = FilledCells(m_item, decimals());
-    if (outcome.recordNo > m_state.ItemNumbers.rowCount() + 1) {
+    if (outcome.recordNo > m_state.tables.ItemNumbers.rowCount() + 1) {
         RebuildItemNumberTable(m_state);
     } else {
-        m_state.ItemNumbers.setRow(outcome.recordNo,
+        m_state.tables.ItemNumbers.setRow(outcome.recordNo,
                                    ItemNumberRow{m_item.text(ItemField::Number), m_item.text(ItemField::Name),
                                                  m_item.text(ItemField::Shiyo), m_item.text(ItemField::Maker),
                                                  m_item.text(ItemField::StockValue)});
-        m_state.TotalStockValue += m_item.textNumber(ItemField::StockValue) - oldValue;
+        m_state.tables.TotalStockValue += m_item.textNumber(ItemField::StockValue) - oldValue;
     }
     outcome.backedUp = CopyLedgerBackup(m_state);
 }

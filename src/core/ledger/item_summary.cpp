@@ -12,19 +12,19 @@ ItemSummaryTable ReadItemSummary(AppState& state, IoResult* io, int* ledgerCount
     LedgerCloser closer(state);
     IoResult read = OpenLedger(state);
     if (read) {
-        table.reserve(size_t(state.RecordCount));
-        const bool scanned = ScanLedger(state, 1, state.RecordCount, [&](int n, const ItemRecord& record) {
+        table.reserve(size_t(state.ledger.RecordCount));
+        const bool scanned = ScanLedger(state, 1, state.ledger.RecordCount, [&](int n, const ItemRecord& record) {
             table.push_back({record.text(ItemField::Number), record.text(ItemField::Name),
                              record.text(ItemField::Shiyo), record.text(ItemField::Maker), n,
                              RecordDigest(record.data())});
         });
         if (!scanned)
-            read = IoResult::failure(LedgerPath(state), EIO, QStringLiteral("the ledger cannot be read"));
+            read = IoResult::failure(LedgerPath(state.setup), EIO, QStringLiteral("the ledger cannot be read"));
     }
     if (io)
         *io = read;
     if (ledgerCount)
-        *ledgerCount = read ? state.RecordCount : 0;
+        *ledgerCount = read ? state.ledger.RecordCount : 0;
     return table;
 }
 

@@ -27,7 +27,7 @@ struct ItemSummaryRow {
 // Position p (1..N) at index p - 1.
 using ItemSummaryTable = std::vector<ItemSummaryRow>;
 
-// Opens the ledger (the count is taken afresh) and reads records 1..RecordCount, each with its
+// Opens the ledger (the count is taken afresh) and reads records 1..ledger.RecordCount, each with its
 // record number and digest. `io` gets the failure of an unreadable ledger, `ledgerCount` the count.
 ItemSummaryTable ReadItemSummary(AppState& state, IoResult* io = nullptr, int* ledgerCount = nullptr);
 

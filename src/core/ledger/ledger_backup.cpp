@@ -12,13 +12,13 @@
 
 bool CopyLedgerBackup(AppState& state)
 {
-    if (!ReadFlag(state.ClientSettings[ClientLine::Backup]))
+    if (!ReadFlag(state.setup.ClientSettings[ClientLine::Backup]))
         return false;
     state.closeAllFiles();
     QFile source;
-    if (!OpenFileNoFollow(source, LedgerPath(state), QIODevice::ReadOnly))
+    if (!OpenFileNoFollow(source, LedgerPath(state.setup), QIODevice::ReadOnly))
         return false;
-    const QString folder = state.ClientFolder + DataFileName::TemplateFolder;
+    const QString folder = state.setup.ClientFolder + DataFileName::TemplateFolder;
     if (!QDir().mkpath(folder))
         return false;
     // QSaveFile would write through a link to its target.

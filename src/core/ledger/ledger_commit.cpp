@@ -41,22 +41,22 @@ QString listedName(const ListedRecord& item)
 // The ledger as it is now, read under the lock and fit to be written on.
 IoResult readCurrentLedger(AppState& state, LedgerImage& image)
 {
-    RemoveLeftoverLedgerTemporaries(LedgerPath(state));
+    RemoveLeftoverLedgerTemporaries(LedgerPath(state.setup));
     // A link in the ledger's place is refused here (ELOOP), before anything is read through it.
-    if (const IoResult read = ReadLedgerImage(LedgerPath(state), image); !read)
+    if (const IoResult read = ReadLedgerImage(LedgerPath(state.setup), image); !read)
         return read;
-    return CheckLedgerBytes(LedgerPath(state), image.bytes.constData(), image.bytes.size());
+    return CheckLedgerBytes(LedgerPath(state.setup), image.bytes.constData(), image.bytes.size());
 }
 
 // Writes `records` as the new ledger, then reopens it and rebuilds the item number table.
 CommitResult replaceLedger(AppState& state, const std::vector<const char*>& records, const CommitProgress& progress)
 {
     CommitResult result;
-    if (int(records.size()) > AppState::MaxRecords) {
-        result.io = IoResult::failure(LedgerPath(state), EFBIG,
+    if (int(records.size()) > LedgerFiles::MaxRecords) {
+        result.io = IoResult::failure(LedgerPath(state.setup), EFBIG,
                                       QStringLiteral("登録後の台帳が %1 件になり、許容量 %2 件を超えます。")
                                           .arg(records.size())
-                                          .arg(AppState::MaxRecords));
+                                          .arg(LedgerFiles::MaxRecords));
         return result;
     }
     const LedgerWriteProgress written = [&progress](int done, int total) {
@@ -69,7 +69,7 @@ CommitResult replaceLedger(AppState& state, const std::vector<const char*>& reco
         return done < total || progress(CommitStage::Written, total, total);
     };
     CloseLedger(state);
-    if (!(result.io = ReplaceLedgerFile(LedgerPath(state), records, written)))
+    if (!(result.io = ReplaceLedgerFile(LedgerPath(state.setup), records, written)))
         return result;
     if (progress)
         progress(CommitStage::Replaced, int(records.size()), int(records.size()));
@@ -79,7 +79,7 @@ CommitResult replaceLedger(AppState& state, const std::vector<const char*>& reco
     }
     RebuildItemNumberTable(state);
     WriteItemNumberFile(state);
-    result.recordCount = state.RecordCount;
+    result.recordCount = state.ledger.RecordCount;
     return result;
 }
 
@@ -137,7 +137,7 @@ CommitResult deletionLocked(AppState& state, const QList<ListedRecord>& listed, 
     if (!(result.io = readCurrentLedger(state, ledger)))
         return result;
     std::vector<bool> removed;
-    if (!(result.io = findListed(LedgerPath(state), ledger, listed, removed)))
+    if (!(result.io = findListed(LedgerPath(state.setup), ledger, listed, removed)))
         return result;
     std::vector<const char*> records;
     records.reserve(size_t(ledger.count));
@@ -164,7 +164,7 @@ CommitResult sortLocked(AppState& state, const QList<ListedRecord>& listed, cons
     if (!(result.io = readCurrentLedger(state, ledger)))
         return result;
     std::vector<bool> removed;
-    if (!(result.io = findListed(LedgerPath(state), ledger, listed, removed)))
+    if (!(result.io = findListed(LedgerPath(state.setup), ledger, listed, removed)))
         return result;
     std::vector<const char*> named;
     QStringList keys;
@@ -265,7 +265,7 @@ CommitResult ledgerEditLocked(AppState& state, const RecordsBuilder& build, cons
     const int countBefore = ledger.count;
     std::vector<ItemRecord> records;
     if (!build(ledger, logAs.perRecord, records)) {
-        result.io = IoResult::failure(LedgerPath(state), ECANCELED, QStringLiteral("cancelled"));
+        result.io = IoResult::failure(LedgerPath(state.setup), ECANCELED, QStringLiteral("cancelled"));
         return result;
     }
     // The lines of the changed records are made before the replacement, so that the old records
@@ -364,14 +364,14 @@ CommitResult CommitLedgerFront(AppState& state, std::vector<ItemRecord> front, c
 
 int CountAfterDeletion(AppState& state, int removedCount)
 {
-    const qint64 length = QFileInfo(LedgerPath(state)).size();
+    const qint64 length = QFileInfo(LedgerPath(state.setup)).size();
     return std::max(0, int(length / RecordLength) - removedCount);
 }
 
 int CountAfterSort(AppState& state, int removedCount)
 {
     LedgerImage ledger;
-    if (!ReadLedgerImage(LedgerPath(state), ledger))
+    if (!ReadLedgerImage(LedgerPath(state.setup), ledger))
         return 0;
     int named = 0;
     for (int n = 1; n <= ledger.count; ++n)

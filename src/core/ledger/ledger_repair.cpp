@@ -27,7 +27,7 @@ constexpr int ReportedRecords = 20;
 
 IoResult writeDamagedCopy(const AppState& state, const QByteArray& bytes, const QDateTime& when, QString& copyPath)
 {
-    const QString folder = state.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    const QString folder = state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
     errno = 0;
     if (!QDir().mkpath(folder))
         return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
@@ -46,11 +46,11 @@ RepairResult repairLocked(AppState& state, const QDateTime& now)
     LedgerLock lock(state);
     if (!(result.io = lock.take()))
         return result;
-    RemoveLeftoverLedgerTemporaries(LedgerPath(state));
+    RemoveLeftoverLedgerTemporaries(LedgerPath(state.setup));
     LedgerImage ledger;
-    if (!(result.io = ReadLedgerImage(LedgerPath(state), ledger)))
+    if (!(result.io = ReadLedgerImage(LedgerPath(state.setup), ledger)))
         return result;
-    if (CheckLedgerBytes(LedgerPath(state), ledger.bytes.constData(), ledger.bytes.size()))
+    if (CheckLedgerBytes(LedgerPath(state.setup), ledger.bytes.constData(), ledger.bytes.size()))
         return result;
     result.wasDamaged = true;
     result.recordsBefore = ledger.count;
@@ -68,7 +68,7 @@ RepairResult repairLocked(AppState& state, const QDateTime& now)
     }
     // A ledger past the capacity keeps all its sound records: the repair drops only damage.
     CloseLedger(state);
-    if (!(result.io = ReplaceLedgerFile(LedgerPath(state), kept)))
+    if (!(result.io = ReplaceLedgerFile(LedgerPath(state.setup), kept)))
         return result;
     result.recordsKept = int(kept.size());
     {

@@ -28,7 +28,7 @@ struct LedgerViewState {
 
     // The record number shown for each list position (0..LedgerCapacity), read back as the
     // first cell of the item's row.
-    std::vector<int> ShownRecordNo = std::vector<int>(AppState::LedgerCapacity + 1, 0);
+    std::vector<int> ShownRecordNo = std::vector<int>(LedgerFiles::LedgerCapacity + 1, 0);
 
     // The edit frame: mode 0 new, 1 correct, 2 copy; where the next entry goes; the vocabulary
     // list shown (1: none yet).

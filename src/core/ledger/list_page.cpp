@@ -67,16 +67,16 @@ ListPage readPage(AppState& state, LedgerViewState& view, const RecordReader& re
 
 ListOptions ListOptionsOf(const AppState& state)
 {
-    return ListOptions{ReadFlag(state.SharedSettings[SharedLine::Decimals]),
-                       ReadFlag(state.SharedSettings[SharedLine::StartOfUse])};
+    return ListOptions{ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]),
+                       ReadFlag(state.setup.SharedSettings[SharedLine::StartOfUse])};
 }
 
 ListRow ListCaptionRow(const AppState& state, bool startOfUse)
 {
     ListRow row;
     for (int col = 0; col <= InOutColumn; ++col)
-        row[col] = state.ColumnCaptions[col + 1];
-    const auto months = MonthHeadings(state.SharedSettings[SharedLine::StartMonth]);
+        row[col] = state.setup.ColumnCaptions[col + 1];
+    const auto months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
     for (int k = 0; k < 12; ++k)
         row[FirstMonthColumn + k] = months[k];
     row[PlannedColumn] = QStringLiteral("予定数量");
@@ -112,14 +112,14 @@ ListItemRows ItemRowsOf(const ItemRecord& record, int shownRecordNo, const ListO
 
 RecordReader LedgerRecordReader(AppState& state)
 {
-    return [&state](int recordNo) { return ReadRecord(state, recordNo); };
+    return [&state](int recordNo) { return ReadRecord(state.ledger, recordNo); };
 }
 
 ListPage ReadFullListPage(AppState& state, LedgerViewState& view, const RecordReader& read)
 {
     LedgerCloser closer(state);
     OpenLedger(state);
-    return readPage(state, view, read, state.RecordCount, LastListRow, [](int position) { return position; });
+    return readPage(state, view, read, state.ledger.RecordCount, LastListRow, [](int position) { return position; });
 }
 
 ListPage ReadHitListPage(AppState& state, LedgerViewState& view, const RecordReader& read)

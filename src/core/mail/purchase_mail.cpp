@@ -18,7 +18,7 @@ MailResult composeAndSend(const AppState& state, const QString& to, const Purcha
                           int& recipients)
 {
     std::unique_ptr<MailApplication> application;
-    if (MailResult created = MailApplication::create(EffectiveMailServerSettings(state.ClientFolder), application);
+    if (MailResult created = MailApplication::create(EffectiveMailServerSettings(state.setup.ClientFolder), application);
         !created)
         return created;
     MailNamespace* mapi = application->getNamespace(QStringLiteral("MAPI"));
@@ -104,12 +104,12 @@ QString OutputDateText(const QDate& date)
 PurchaseMailRequest OutputMailRequest(const AppState& state, const QString& path, const QDate& date)
 {
     return PurchaseMailRequest{OutputDateText(date), path,
-                               QDir::toNativeSeparators(QDir(state.DataFolder).relativeFilePath(path))};
+                               QDir::toNativeSeparators(QDir(state.setup.DataFolder).relativeFilePath(path))};
 }
 
 bool PurchaseMailWanted(AppState& state)
 {
-    if (PurchaseMailToList(state.MailAddressTable).isEmpty())
+    if (PurchaseMailToList(state.setup.MailAddressTable).isEmpty())
         return false;
     return state.dialogs.ask(PurchaseMailTitle(), PurchaseMailOfferQuestion()) == Dialogs::Answer::Yes;
 }
@@ -117,7 +117,7 @@ bool PurchaseMailWanted(AppState& state)
 PurchaseMailResult SendPurchaseMail(AppState& state, const PurchaseMailRequest& request)
 {
     PurchaseMailResult result;
-    const QString to = PurchaseMailToList(state.MailAddressTable);
+    const QString to = PurchaseMailToList(state.setup.MailAddressTable);
     if (to.isEmpty()) {
         state.dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
         result.outcome = PurchaseMailOutcome::NoRecipients;

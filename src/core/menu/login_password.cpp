@@ -64,7 +64,7 @@ void tellWrongPassword(AppState& state)
 
 QString LoginPasswordPath(const AppState& state)
 {
-    const QString folder = SharedSettingsInClientFolder(state) ? state.ClientFolder : state.DataFolder;
+    const QString folder = SharedSettingsInClientFolder(state.setup) ? state.setup.ClientFolder : state.setup.DataFolder;
     return folder + DataFileName::LoginPassword;
 }
 
@@ -73,7 +73,7 @@ IoResult StoreLoginPassword(const AppState& state, const QString& password, int 
     const QByteArray bytes = passwordBytes(password);
     if (bytes.isEmpty() || iterations < 1 || iterations > LoginPasswordMaxIterations)
         return IoResult::failure(LoginPasswordPath(state), EINVAL, QStringLiteral("empty password"));
-    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
     std::array<quint32, SaltLength / 4> random;
     QRandomGenerator::system()->fillRange(random.data(), random.size());

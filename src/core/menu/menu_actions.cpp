@@ -24,7 +24,7 @@ bool yes(AppState& state, const QString& text)
 void storeStop(AppState& state, bool stopped)
 {
     ChangeSharedSettings(state, {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
-                                 {SharedLine::StopSetBy, stopped ? state.PcName : QString()}});
+                                 {SharedLine::StopSetBy, stopped ? state.setup.PcName : QString()}});
 }
 
 // Rights are switched on only by someone who knows the login password, when the folder has one:
@@ -34,7 +34,7 @@ void storeStop(AppState& state, bool stopped)
 bool mayBecomeAdministrator(AppState& state)
 {
     ReadSharedSettingsOrRecover(state.dialogs, state);
-    if (!IsSwitchOn(state, OptionSwitch::LoginPassword))
+    if (!IsSwitchOn(state.setup, OptionSwitch::LoginPassword))
         return true;
     switch (ConfirmLoginPassword(state, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
     case PasswordConfirmation::Accepted:
@@ -53,9 +53,9 @@ bool mayBecomeAdministrator(AppState& state)
 
 void setAdministratorRights(AppState& state, bool on)
 {
-    state.ClientSettings[ClientLine::Administrator] = on ? QStringLiteral("1") : QStringLiteral("0");
+    state.setup.ClientSettings[ClientLine::Administrator] = on ? QStringLiteral("1") : QStringLiteral("0");
     if (on)
-        state.ClientSettings[ClientLine::ViewOnly] = QStringLiteral("0");
+        state.setup.ClientSettings[ClientLine::ViewOnly] = QStringLiteral("0");
     WriteClientSettings(state);
 }
 
@@ -65,12 +65,12 @@ bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target
 {
     if (target != MenuTarget::CommonDocuments) {
         ReadSharedSettingsOrRecover(state.dialogs, state);
-        if (target == MenuTarget::Import && ReadNumber(state.ClientSettings[ClientLine::ViewOnly]) != 0) {
+        if (target == MenuTarget::Import && ReadNumber(state.setup.ClientSettings[ClientLine::ViewOnly]) != 0) {
             state.dialogs.inform(Confirm, QStringLiteral("当クライアントはインポート操作は出来ません。"));
             return false;
         }
-        if (ReadFlag(state.SharedSettings[SharedLine::StopAll])
-            && !ReadFlag(state.ClientSettings[ClientLine::Administrator])) {
+        if (ReadFlag(state.setup.SharedSettings[SharedLine::StopAll])
+            && !ReadFlag(state.setup.ClientSettings[ClientLine::Administrator])) {
             state.dialogs.inform(Administration, QStringLiteral(" 管理者権限で全クライアントサーバ使用禁止中です。"));
             return false;
         }
@@ -90,8 +90,8 @@ bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target
 
 bool IsStopSetHere(const AppState& state)
 {
-    const QString& setBy = state.SharedSettings[SharedLine::StopSetBy];
-    return ReadFlag(state.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == state.PcName;
+    const QString& setBy = state.setup.SharedSettings[SharedLine::StopSetBy];
+    return ReadFlag(state.setup.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == state.setup.PcName;
 }
 
 AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu)
@@ -100,7 +100,7 @@ AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu
         + QStringLiteral("　はいで初期設定・項目リスト数の設定の機能SWを表示　");
     if (yes(state, question)) {
         ReadClientSettings(state);
-        if (HasAdministratorRights(state)) {
+        if (HasAdministratorRights(state.setup)) {
             // Nothing to prove, but a Yes also switches view-only off: an administrator's setting.
             if (RefuseUntilLoggedIn(state.dialogs, menu))
                 return AdministratorChange::Unchanged;
@@ -130,7 +130,7 @@ AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu
 
 std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state)) {
+    if (!HasAdministratorRights(state.setup)) {
         state.dialogs.inform(QStringLiteral("確認"),
                              QStringLiteral("管理者権限有りパソコンしかクライアント中止・解除の設定はできません。"));
         return std::nullopt;
@@ -151,7 +151,7 @@ std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu)
 
 bool ReleaseStopAll(AppState& state, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state) || RefuseUntilLoggedIn(state.dialogs, menu))
+    if (!HasAdministratorRights(state.setup) || RefuseUntilLoggedIn(state.dialogs, menu))
         return false;
     if (!yes(state, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
                         + QStringLiteral("全クライアント停止を解除します。")))

@@ -1,7 +1,7 @@
 #include "core/menu/menu_rules.h"
 
 #include "core/menu/menu_session.h"
-#include "core/storage/app_state.h"
+#include "core/storage/client_setup.h"
 #include "core/storage/field_text.h"
 #include "core/storage/paths.h"
 
@@ -31,33 +31,33 @@ OptionSwitchLine LineOf(OptionSwitch id)
     Q_UNREACHABLE();
 }
 
-bool IsSwitchOn(const AppState& state, OptionSwitch id)
+bool IsSwitchOn(const ClientSetup& setup, OptionSwitch id)
 {
     const OptionSwitchLine line = LineOf(id);
-    const QString& value = line.shared ? state.SharedSettings[line.line] : state.ClientSettings[line.line];
+    const QString& value = line.shared ? setup.SharedSettings[line.line] : setup.ClientSettings[line.line];
     if (id == OptionSwitch::LoginPassword)
         return value == QStringLiteral("1");
     return ReadFlag(value);
 }
 
-bool HasAdministratorRights(const AppState& state)
+bool HasAdministratorRights(const ClientSetup& setup)
 {
-    return state.ClientSettings[ClientLine::Administrator] == QStringLiteral("1");
+    return setup.ClientSettings[ClientLine::Administrator] == QStringLiteral("1");
 }
 
-bool IsStopAllSet(const AppState& state)
+bool IsStopAllSet(const ClientSetup& setup)
 {
-    return state.SharedSettings[SharedLine::StopAll] == QStringLiteral("1");
+    return setup.SharedSettings[SharedLine::StopAll] == QStringLiteral("1");
 }
 
-bool PasswordPanelShownAtLoad(const AppState& state, const MenuSession& menu)
+bool PasswordPanelShownAtLoad(const ClientSetup& setup, const MenuSession& menu)
 {
-    return IsSwitchOn(state, OptionSwitch::LoginPassword) && !menu.MenuShownBefore;
+    return IsSwitchOn(setup, OptionSwitch::LoginPassword) && !menu.MenuShownBefore;
 }
 
-QString LogoPicturePath(const AppState& state)
+QString LogoPicturePath(const ClientSetup& setup)
 {
-    return state.ClientFolder + DataFileName::PictureFolder + QChar(PathSeparator) + QStringLiteral("yuuza.jpg");
+    return setup.ClientFolder + DataFileName::PictureFolder + QChar(PathSeparator) + QStringLiteral("yuuza.jpg");
 }
 
 QString LogoMissingMessage(const QString& path)

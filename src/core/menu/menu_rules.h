@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-struct AppState;
+struct ClientSetup;
 struct MenuSession;
 
 enum class OptionSwitch {
@@ -32,16 +32,16 @@ OptionSwitchLine LineOf(OptionSwitch id);
 
 // A switch is on when its line reads as the number 1; the login-password switch only when its
 // line is exactly "1".
-bool IsSwitchOn(const AppState& state, OptionSwitch id);
+bool IsSwitchOn(const ClientSetup& setup, OptionSwitch id);
 
-bool HasAdministratorRights(const AppState& state);
-bool IsStopAllSet(const AppState& state);
+bool HasAdministratorRights(const ClientSetup& setup);
+bool IsStopAllSet(const ClientSetup& setup);
 
 // The password panel is shown on the first load of a run when the login password is on.
-bool PasswordPanelShownAtLoad(const AppState& state, const MenuSession& menu);
+bool PasswordPanelShownAtLoad(const ClientSetup& setup, const MenuSession& menu);
 
 // The logo picture: ClientFolder + "設備画像" + separator + "yuuza.jpg".
-QString LogoPicturePath(const AppState& state);
+QString LogoPicturePath(const ClientSetup& setup);
 QString LogoMissingMessage(const QString& path);
 
 // The chooser's values 20, 40, … 1600 and the logo's left edge for a stored offset.

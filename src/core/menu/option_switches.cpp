@@ -25,7 +25,7 @@ void storeSwitch(AppState& state, const OptionSwitchLine& line, bool on)
     if (line.shared) {
         ChangeSharedSettings(state, {{line.line, value}});
     } else {
-        state.ClientSettings[line.line] = value;
+        state.setup.ClientSettings[line.line] = value;
         WriteClientSettings(state);
     }
 }
@@ -60,7 +60,7 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id)
         return joinLines({QStringLiteral("※原本Excelフォルダー配置　"),
                           QStringLiteral("　クライアントパソコン側　はい（ピンク）　※標準"),
                           QStringLiteral("　データフォルダー側　　　いいえ（白）　"),
-                          QStringLiteral("※現在のExcel原本ホルダー配置は以下の通りです。"), state.ClientFolder, QString(),
+                          QStringLiteral("※現在のExcel原本ホルダー配置は以下の通りです。"), state.setup.ClientFolder, QString(),
                           QStringLiteral("※注意　"),
                           QStringLiteral("　いいえ（白）を選択した場合、複数のクライアントパソコンから"),
                           QStringLiteral("　一斉にExcel出力するとExcel上のエラーが　生じます。"),
@@ -121,6 +121,6 @@ std::optional<bool> ToggleOptionSwitch(AppState& state, MenuSession& menu, Optio
 
 void SetLogoOffset(AppState& state, const QString& offset)
 {
-    state.ClientSettings[ClientLine::LogoOffset] = offset;
+    state.setup.ClientSettings[ClientLine::LogoOffset] = offset;
     WriteClientSettings(state);
 }

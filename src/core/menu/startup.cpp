@@ -33,21 +33,21 @@ void settleHalfDoneRollover(AppState& state)
 
 void RunStartupSequence(AppState& state)
 {
-    state.PcName = ReadPcName();
+    state.setup.PcName = ReadPcName();
     ReadClientSettings(state);
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     ReadClientSettings(state);
     SettleDataFolder(state);
     ReadSharedSettingsOrRecover(state.dialogs, state);
     settleHalfDoneRollover(state);
     ReadMailAddressTable(state);
-    if (state.DataFolder != state.ClientFolder && !state.DataFolder.isEmpty() && QDir(state.DataFolder).exists())
+    if (state.setup.DataFolder != state.setup.ClientFolder && !state.setup.DataFolder.isEmpty() && QDir(state.setup.DataFolder).exists())
         PrepareDataEnvironment(state.dialogs, state);
 }
 
 bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu)
 {
-    if (state.SharedSettings[SharedLine::LoginPassword] == QStringLiteral("1")) {
+    if (state.setup.SharedSettings[SharedLine::LoginPassword] == QStringLiteral("1")) {
         if (!menu.MenuShownBefore) {
             menu.PasswordRequired = true;
             return true;

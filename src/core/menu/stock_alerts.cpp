@@ -23,16 +23,16 @@ StockAlerts ScanStockAlerts(AppState& state)
 {
     StockAlerts alerts;
     CloseLedger(state);
-    if (state.DataFolder.isEmpty())
+    if (state.setup.DataFolder.isEmpty())
         return alerts;
-    auto file = std::make_unique<QFile>(LedgerPath(state));
+    auto file = std::make_unique<QFile>(LedgerPath(state.setup));
     if (!file->open(QIODevice::ReadOnly))
         return alerts;
-    state.RecordCount = static_cast<int>(std::min<qint64>(RecordCountForLength(file->size()), AppState::MaxRecords));
-    state.ledgerFile = std::move(file);
+    state.ledger.RecordCount = static_cast<int>(std::min<qint64>(RecordCountForLength(file->size()), LedgerFiles::MaxRecords));
+    state.ledger.file = std::move(file);
     LedgerCloser closer(state);
 
-    ScanLedger(state, 1, state.RecordCount, [&alerts](int, const ItemRecord& record) {
+    ScanLedger(state, 1, state.ledger.RecordCount, [&alerts](int, const ItemRecord& record) {
         if (isBlankField(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth))
             return;
         ++alerts.items;

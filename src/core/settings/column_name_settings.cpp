@@ -22,17 +22,17 @@ int ListSizeLine(int row)
 
 QString ColumnName(const AppState& state, int row)
 {
-    return state.SharedSettings[ColumnNameLine(row)];
+    return state.setup.SharedSettings[ColumnNameLine(row)];
 }
 
 QString ListSize(const AppState& state, int row)
 {
-    return state.SharedSettings[ListSizeLine(row)].trimmed();
+    return state.setup.SharedSettings[ListSizeLine(row)].trimmed();
 }
 
 int ListSizeLimit(const AppState& state)
 {
-    const double limit = ReadNumber(state.SharedSettings[SharedLine::ListSizeLimit]);
+    const double limit = ReadNumber(state.setup.SharedSettings[SharedLine::ListSizeLimit]);
     return int(std::clamp(limit, 0.0, double(ColumnNames::LimitMax)));
 }
 
@@ -69,31 +69,31 @@ QString ColumnNamesRegisteredMessage()
 QString ColumnNameEdits::setName(AppState& state, int row, const QString& text)
 {
     const int line = ColumnNameLine(row);
-    state.SharedSettings[line] = FieldText(text);
-    m_lines[line] = state.SharedSettings[line];
+    state.setup.SharedSettings[line] = FieldText(text);
+    m_lines[line] = state.setup.SharedSettings[line];
     state.EditPending = true;
-    return state.SharedSettings[line];
+    return state.setup.SharedSettings[line];
 }
 
 QString ColumnNameEdits::setSize(AppState& state, int row, const QString& size)
 {
     const int line = ListSizeLine(row);
-    state.SharedSettings[line] = size.trimmed();
-    m_lines[line] = state.SharedSettings[line];
+    state.setup.SharedSettings[line] = size.trimmed();
+    m_lines[line] = state.setup.SharedSettings[line];
     state.EditPending = true;
-    return state.SharedSettings[line];
+    return state.setup.SharedSettings[line];
 }
 
 void ColumnNameEdits::reapply(AppState& state) const
 {
     for (const auto& [line, value] : m_lines)
-        state.SharedSettings[line] = value;
+        state.setup.SharedSettings[line] = value;
 }
 
 IoResult ColumnNameEdits::setLimit(AppState& state, const QString& limit)
 {
-    state.SharedSettings[SharedLine::ListSizeLimit] = limit.trimmed();
-    m_lines[SharedLine::ListSizeLimit] = state.SharedSettings[SharedLine::ListSizeLimit];
+    state.setup.SharedSettings[SharedLine::ListSizeLimit] = limit.trimmed();
+    m_lines[SharedLine::ListSizeLimit] = state.setup.SharedSettings[SharedLine::ListSizeLimit];
     return write(state);
 }
 

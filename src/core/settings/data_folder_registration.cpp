@@ -25,14 +25,14 @@ struct PlacementLines {
 
     static PlacementLines of(const AppState& state)
     {
-        return {state.ClientSettings[ClientLine::DataFolder], state.ClientSettings[ClientLine::PreviousDataFolder],
-                state.ClientSettings[ClientLine::TransferPending]};
+        return {state.setup.ClientSettings[ClientLine::DataFolder], state.setup.ClientSettings[ClientLine::PreviousDataFolder],
+                state.setup.ClientSettings[ClientLine::TransferPending]};
     }
     void restore(AppState& state) const
     {
-        state.ClientSettings[ClientLine::DataFolder] = dataFolder;
-        state.ClientSettings[ClientLine::PreviousDataFolder] = previous;
-        state.ClientSettings[ClientLine::TransferPending] = pending;
+        state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+        state.setup.ClientSettings[ClientLine::PreviousDataFolder] = previous;
+        state.setup.ClientSettings[ClientLine::TransferPending] = pending;
     }
 };
 
@@ -41,16 +41,16 @@ struct PlacementLines {
 bool storePlacement(AppState& state, const QString& dataFolder, const QString& previous, const QString& pending)
 {
     const PlacementLines before = PlacementLines::of(state);
-    state.ClientSettings[ClientLine::DataFolder] = dataFolder;
-    state.ClientSettings[ClientLine::PreviousDataFolder] = previous;
-    state.ClientSettings[ClientLine::TransferPending] = pending;
+    state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+    state.setup.ClientSettings[ClientLine::PreviousDataFolder] = previous;
+    state.setup.ClientSettings[ClientLine::TransferPending] = pending;
     const IoResult written = WriteClientSettings(state);
     if (!written) {
         before.restore(state);
         state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return false;
     }
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     return true;
 }
 
@@ -58,10 +58,10 @@ bool storePlacement(AppState& state, const QString& dataFolder, const QString& p
 // settings screen shows is read from there. The item number table belongs to the old folder.
 bool moveToProgramFolder(AppState& state)
 {
-    if (!storePlacement(state, state.ClientFolder, state.ClientFolder, QStringLiteral("0")))
+    if (!storePlacement(state, state.setup.ClientFolder, state.setup.ClientFolder, QStringLiteral("0")))
         return false;
     state.EditPending = false;
-    state.ItemTableLoaded = false;
+    state.tables.ItemTableLoaded = false;
     ReadSharedSettingsOrRecover(state.dialogs, state);
     RebuildColumnCaptions(state);
     ReadVocabularyLists(state);
@@ -99,7 +99,7 @@ bool SameFolder(const QString& a, const QString& b)
 RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
 {
     RegisterResult result;
-    const QString inUse = state.ClientSettings[ClientLine::DataFolder];
+    const QString inUse = state.setup.ClientSettings[ClientLine::DataFolder];
     result.oldFolder = inUse;
     const QString candidate = NormaliseCandidate(FieldText(typed));
     state.EditPending = false;
@@ -116,13 +116,13 @@ RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
         result.pathLabel = inUse;
         return result;
     }
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, RegisterQuestion(state.DataFolder)) != Dialogs::Answer::Yes) {
+    if (state.dialogs.ask(DataFolderText::ConfirmTitle, RegisterQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes) {
         result.outcome = RegisterOutcome::Declined;
         result.pathLabel = inUse;
         return result;
     }
     if (SameFolder(candidate, inUse)) {
-        state.dialogs.inform(DataFolderText::ConfirmTitle, SameFolderMessage(state.DataFolder, inUse));
+        state.dialogs.inform(DataFolderText::ConfirmTitle, SameFolderMessage(state.setup.DataFolder, inUse));
         result.outcome = RegisterOutcome::SameFolder;
         result.pathLabel = inUse;
         return result;
@@ -139,16 +139,16 @@ RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
 
 bool ReturnToProgramFolder(AppState& state)
 {
-    const QString question = ReturnToProgramFolderQuestion(state.DataFolder, state.ClientFolder);
+    const QString question = ReturnToProgramFolderQuestion(state.setup.DataFolder, state.setup.ClientFolder);
     if (state.dialogs.ask(DataFolderText::ConfirmTitle, question) != Dialogs::Answer::Yes)
         return false;
     // The program folder's data were transferred elsewhere and are kept as they were then: using
     // them again is a separate decision, since they part from the transferred data from then on.
-    if (const std::optional<QString> movedTo = MovedDataFolder(state.ClientFolder)) {
-        if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, UseMovedProgramFolderQuestion(state.ClientFolder, *movedTo))
+    if (const std::optional<QString> movedTo = MovedDataFolder(state.setup.ClientFolder)) {
+        if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, UseMovedProgramFolderQuestion(state.setup.ClientFolder, *movedTo))
             != Dialogs::Answer::Yes)
             return false;
-        if (const IoResult removed = RemoveMovedMark(state.ClientFolder); !removed) {
+        if (const IoResult removed = RemoveMovedMark(state.setup.ClientFolder); !removed) {
             state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(removed));
             return false;
         }
@@ -158,7 +158,7 @@ bool ReturnToProgramFolder(AppState& state)
 
 bool AskDataFolderRecovery(AppState& state)
 {
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, PanelRecoveryQuestion(state.DataFolder)) != Dialogs::Answer::Yes)
+    if (state.dialogs.ask(DataFolderText::ConfirmTitle, PanelRecoveryQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes)
         return false;
     return moveToProgramFolder(state);
 }
@@ -172,12 +172,12 @@ PanelOpening PrepareDataFolderPanel(AppState& state, const TransferHooks& hooks)
 {
     state.EditPending = false;
     const bool settled = SettleDataFolder(state, hooks) != SettleOutcome::Nothing;
-    bool usable = QFileInfo(state.DataFolder).isDir();
+    bool usable = QFileInfo(state.setup.DataFolder).isDir();
     if (usable) {
         // The panel asks its own question, so the general recovery stays silent here.
         const bool suppressed = state.suppressRecovery;
         state.suppressRecovery = true;
-        usable = ReadSharedSettingsOrRecover(state.dialogs, state) || SharedSettingsInClientFolder(state);
+        usable = ReadSharedSettingsOrRecover(state.dialogs, state) || SharedSettingsInClientFolder(state.setup);
         state.suppressRecovery = suppressed;
     }
     if (usable)

@@ -22,25 +22,25 @@ bool holdsSharedSettings(const QString& folder)
 // the registered one holds no shared settings and the other one does: the transfer never came.
 SettleOutcome offerPreviousFolder(AppState& state)
 {
-    const QString inUse = state.ClientSettings[ClientLine::DataFolder];
-    const QString previous = state.ClientSettings[ClientLine::PreviousDataFolder];
-    if (!ReadFlag(state.ClientSettings[ClientLine::TransferPending]) || inUse.isEmpty() || previous.isEmpty()
-        || SameFolder(inUse, previous) || SameFolder(inUse, state.ClientFolder) || SameFolder(previous, state.ClientFolder))
+    const QString inUse = state.setup.ClientSettings[ClientLine::DataFolder];
+    const QString previous = state.setup.ClientSettings[ClientLine::PreviousDataFolder];
+    if (!ReadFlag(state.setup.ClientSettings[ClientLine::TransferPending]) || inUse.isEmpty() || previous.isEmpty()
+        || SameFolder(inUse, previous) || SameFolder(inUse, state.setup.ClientFolder) || SameFolder(previous, state.setup.ClientFolder))
         return SettleOutcome::Nothing;
     if (holdsSharedSettings(inUse) || !holdsSharedSettings(previous))
         return SettleOutcome::Nothing;
     if (state.dialogs.ask(DataFolderText::ConfirmTitle, NoDataYetQuestion(inUse, previous)) != Dialogs::Answer::Yes)
         return SettleOutcome::Nothing;
-    const SettingsLines before = state.ClientSettings;
-    state.ClientSettings[ClientLine::DataFolder] = previous;
+    const SettingsLines before = state.setup.ClientSettings;
+    state.setup.ClientSettings[ClientLine::DataFolder] = previous;
     if (const IoResult written = WriteClientSettings(state); !written) {
-        state.ClientSettings = before;
+        state.setup.ClientSettings = before;
         state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return SettleOutcome::Nothing;
     }
-    state.DataFolder = NormaliseFolder(previous);
+    state.setup.DataFolder = NormaliseFolder(previous);
     state.EditPending = false;
-    state.ItemTableLoaded = false;
+    state.tables.ItemTableLoaded = false;
     return SettleOutcome::ReturnedToPrevious;
 }
 
@@ -54,11 +54,11 @@ void informIfFailed(AppState& state, const IoResult& io)
 
 SettleOutcome SettleDataFolder(AppState& state, const TransferHooks& hooks)
 {
-    const QString target = NormaliseFolder(FieldText(state.ClientSettings[ClientLine::TransferTarget]));
+    const QString target = NormaliseFolder(FieldText(state.setup.ClientSettings[ClientLine::TransferTarget]));
     if (target.isEmpty())
         return offerPreviousFolder(state);
-    const QString source = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
-    state.DataFolder = source;
+    const QString source = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = source;
 
     const std::optional<QString> movedTo = MovedDataFolder(source);
     if (movedTo && SameFolder(*movedTo, target)) {

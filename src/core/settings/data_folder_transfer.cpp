@@ -52,7 +52,7 @@ StopState readStop(const AppState& state)
 
 bool stopIsOurs(const AppState& state, const StopState& stop)
 {
-    return stop.on && !state.PcName.isEmpty() && stop.setBy == state.PcName;
+    return stop.on && !state.setup.PcName.isEmpty() && stop.setBy == state.setup.PcName;
 }
 
 const SharedSettingsChanges StopReleased{{SharedLine::StopAll, QStringLiteral("0")}, {SharedLine::StopSetBy, QString()}};
@@ -61,25 +61,25 @@ const SharedSettingsChanges StopReleased{{SharedLine::StopAll, QStringLiteral("0
 // what the file holds.
 IoResult placeClient(AppState& state, const QString& dataFolder, const QString& pendingTarget)
 {
-    const SettingsLines before = state.ClientSettings;
-    state.ClientSettings[ClientLine::DataFolder] = dataFolder;
-    state.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
-    if (!SameFolder(dataFolder, state.ClientFolder))
-        state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-    state.ClientSettings[ClientLine::TransferTarget] = pendingTarget;
+    const SettingsLines before = state.setup.ClientSettings;
+    state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+    state.setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
+    if (!SameFolder(dataFolder, state.setup.ClientFolder))
+        state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
+    state.setup.ClientSettings[ClientLine::TransferTarget] = pendingTarget;
     const IoResult written = WriteClientSettings(state);
     if (!written)
-        state.ClientSettings = before;
+        state.setup.ClientSettings = before;
     return written;
 }
 
 // The client works in `folder`, whose shared settings, word lists and captions it reads.
 void workIn(AppState& state, const QString& folder)
 {
-    state.DataFolder = NormaliseFolder(folder);
+    state.setup.DataFolder = NormaliseFolder(folder);
     state.EditPending = false;
-    state.ItemTableLoaded = false;
-    ReadSettingsFile(SharedSettingsPath(state), state.SharedSettings);
+    state.tables.ItemTableLoaded = false;
+    ReadSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
     ReadVocabularyLists(state);
     RebuildColumnCaptions(state);
 }
@@ -97,10 +97,10 @@ void registerAsItIs(AppState& state, const QString& target)
         workIn(state, target);
         return;
     }
-    state.DataFolder = target;
+    state.setup.DataFolder = target;
     state.EditPending = false;
-    state.ItemTableLoaded = false;
-    if (!WriteSharedSettings(state) && !SharedSettingsInClientFolder(state))
+    state.tables.ItemTableLoaded = false;
+    if (!WriteSharedSettings(state) && !SharedSettingsInClientFolder(state.setup))
         RecoverDataFolder(state.dialogs, state);
 }
 
@@ -125,7 +125,7 @@ public:
     {
         m_state.closeAllFiles();
         m_state.EditPending = false;
-        m_state.DataFolder = m_source;
+        m_state.setup.DataFolder = m_source;
         m_result.outcome = TransferOutcome::NotTransferred;
         // Nobody can write to a source folder the system keeps read-only: no stop, lock or mark.
         m_sourceWritable = QFileInfo(m_source).isWritable();
@@ -213,7 +213,7 @@ private:
         // Released, the lines read as they did before.
         m_stopRelease = {{SharedLine::StopAll, stop.flag}, {SharedLine::StopSetBy, stop.setBy}};
         const IoResult set = ChangeSharedSettings(
-            m_state, {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, m_state.PcName}});
+            m_state, {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, m_state.setup.PcName}});
         m_stopIsOurs = bool(set);
         return set;
     }
@@ -223,7 +223,7 @@ private:
     {
         RemoveTransferCopies(m_target);
         placeClient(m_state, m_source, QString());
-        ReadSettingsFile(SharedSettingsPath(m_state), m_state.SharedSettings);
+        ReadSettingsFile(SharedSettingsPath(m_state.setup), m_state.setup.SharedSettings);
     }
 
     Stage copyUnderLocks()
@@ -272,7 +272,7 @@ private:
             RemoveTransferCopies(m_target);
             return Stage::NotCopied;
         }
-        if (const IoResult marked = WriteTransferMark(m_target, m_source, m_state.PcName, QDateTime::currentDateTime());
+        if (const IoResult marked = WriteTransferMark(m_target, m_source, m_state.setup.PcName, QDateTime::currentDateTime());
             !marked) {
             m_failures.append({DataFileName::TransferMark, marked});
             RemoveTransferCopies(m_target);
@@ -281,7 +281,7 @@ private:
         if (!placeCopies(copied))
             return Stage::CopiesPlaced;
         if (m_sourceWritable) {
-            if (const IoResult moved = WriteMovedMark(m_source, m_target, m_state.PcName, QDateTime::currentDateTime());
+            if (const IoResult moved = WriteMovedMark(m_source, m_target, m_state.setup.PcName, QDateTime::currentDateTime());
                 !moved) {
                 m_failures.append({DataFileName::MovedMark, moved});
                 return Stage::CopiesPlaced;
@@ -295,8 +295,8 @@ private:
     void createSubFolders()
     {
         QStringList folders{DataFileName::OutputFolder, DataFileName::DocumentsFolder};
-        if (!SameFolder(m_target, m_state.ClientFolder)
-            && ReadNumber(m_state.ClientSettings[ClientLine::NoTemplateFolderOnTransfer]) == 0)
+        if (!SameFolder(m_target, m_state.setup.ClientFolder)
+            && ReadNumber(m_state.setup.ClientSettings[ClientLine::NoTemplateFolderOnTransfer]) == 0)
             folders.append(DataFileName::TemplateFolder);
         for (const QString& folder : folders) {
             errno = 0;
@@ -424,7 +424,7 @@ private:
 TransferResult runTransfer(AppState& state, TransferResult result, bool replacing, const TransferHooks& hooks)
 {
     result.copiesAccepted = true;
-    const bool resuming = !FieldText(state.ClientSettings[ClientLine::TransferTarget]).isEmpty();
+    const bool resuming = !FieldText(state.setup.ClientSettings[ClientLine::TransferTarget]).isEmpty();
     TransferRun run(state, hooks, result, replacing, resuming);
     run.run();
     run.report();
@@ -459,19 +459,19 @@ TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, con
 {
     TransferResult result;
     ReadClientSettings(state);
-    if (state.ClientSettings[ClientLine::PreviousDataFolder].isEmpty())
-        state.ClientSettings[ClientLine::PreviousDataFolder] = state.ClientFolder;
-    result.source = NormaliseFolder(state.ClientSettings[ClientLine::PreviousDataFolder]);
+    if (state.setup.ClientSettings[ClientLine::PreviousDataFolder].isEmpty())
+        state.setup.ClientSettings[ClientLine::PreviousDataFolder] = state.setup.ClientFolder;
+    result.source = NormaliseFolder(state.setup.ClientSettings[ClientLine::PreviousDataFolder]);
     result.target = NormaliseCandidate(FieldText(pathLabel));
-    const QString inUse = state.DataFolder;
-    state.DataFolder = result.source;
+    const QString inUse = state.setup.DataFolder;
+    state.setup.DataFolder = result.source;
     state.EditPending = false;
 
     // A refused or declined transfer leaves this client in the folder it was using.
     auto refuse = [&](TransferOutcome outcome, const QString& message) {
         if (!message.isEmpty())
             state.dialogs.inform(DataFolderText::ConfirmTitle, message);
-        state.DataFolder = inUse;
+        state.setup.DataFolder = inUse;
         result.outcome = outcome;
         return result;
     };
@@ -479,7 +479,7 @@ TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, con
         return refuse(TransferOutcome::RefusedEmptyTarget, EmptyPathMessage());
     if (!CanStoreFolder(result.target))
         return refuse(TransferOutcome::RefusedUnstorableTarget, UnstorablePathMessage(result.target));
-    if (SameFolder(result.target, state.ClientFolder))
+    if (SameFolder(result.target, state.setup.ClientFolder))
         return refuse(TransferOutcome::RefusedProgramFolder, TargetIsProgramFolderMessage(result.target));
     if (SameFolder(result.target, result.source))
         return refuse(TransferOutcome::RefusedSameAsSource, TargetIsSourceMessage(result.source, result.target));
@@ -535,18 +535,18 @@ IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& t
     // A transfer mark stays: the copies that took their places are then known as this source's
     // when the transfer is made again.
     RemoveTransferCopies(target);
-    state.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state, readStop(state)) && !MovedDataFolder(state.DataFolder))
+    state.setup.DataFolder = NormaliseFolder(source);
+    if (stopIsOurs(state, readStop(state)) && !MovedDataFolder(state.setup.DataFolder))
         ChangeSharedSettings(state, StopReleased);
-    const IoResult placed = placeClient(state, state.DataFolder, QString());
-    workIn(state, state.DataFolder);
+    const IoResult placed = placeClient(state, state.setup.DataFolder, QString());
+    workIn(state, state.setup.DataFolder);
     return placed;
 }
 
 IoResult CompleteTransfer(AppState& state, const QString& source, const QString& target)
 {
     state.closeAllFiles();
-    state.DataFolder = NormaliseFolder(source);
+    state.setup.DataFolder = NormaliseFolder(source);
     if (stopIsOurs(state, readStop(state)))
         ChangeSharedSettingsAfterMove(state, StopReleased);
     RemoveTransferMark(target);

@@ -7,7 +7,7 @@
 
 QString MailAddressPath(const AppState& state)
 {
-    return state.DataFolder + MailAddressFile::Name;
+    return state.setup.DataFolder + MailAddressFile::Name;
 }
 
 MailAddresses ReadMailAddressFile(const QString& path)
@@ -33,14 +33,14 @@ IoResult WriteMailAddressFile(const QString& path, const MailAddresses& addresse
 
 void ReadMailAddressTable(AppState& state)
 {
-    state.MailAddressTable = ReadMailAddressFile(MailAddressPath(state));
+    state.setup.MailAddressTable = ReadMailAddressFile(MailAddressPath(state));
 }
 
 IoResult WriteMailAddressTable(const AppState& state)
 {
-    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
-    return WriteMailAddressFile(MailAddressPath(state), state.MailAddressTable);
+    return WriteMailAddressFile(MailAddressPath(state), state.setup.MailAddressTable);
 }
 
 std::optional<QString> MailAddressProblem(const QString& address)

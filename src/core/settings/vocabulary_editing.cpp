@@ -28,7 +28,7 @@ void keepWordsReachable(VocabularyEntries& entries)
 
 int EditorRowCount(const AppState& state, int list)
 {
-    const double count = ReadNumber(state.SharedSettings[ListCountLine(list)]);
+    const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
     if (count < 1)
         return 0;
     return static_cast<int>(std::min<double>(count, VocabularyTable::EntryCapacity));

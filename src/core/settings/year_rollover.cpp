@@ -36,13 +36,13 @@ QString freeCopyPath(const QString& folder, const QDateTime& when)
 IoResult copyLedger(const AppState& state, const std::vector<ItemRecord>& records, const QDateTime& when,
                     QString& copyPath)
 {
-    if (!QFileInfo::exists(LedgerPath(state)))
+    if (!QFileInfo::exists(LedgerPath(state.setup)))
         return IoResult::success();
     QByteArray bytes;
     bytes.reserve(qsizetype(records.size()) * ItemRecord::Length);
     for (const ItemRecord& record : records)
         bytes.append(record.data(), ItemRecord::Length);
-    const QString folder = state.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    const QString folder = state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
     errno = 0;
     if (!QDir().mkpath(folder))
         return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
@@ -119,9 +119,9 @@ RolloverResult RollOverLedgerYear(AppState& state, const QString& fromMonth, con
                                 digest.result().toHex(),
                                 result.itemCount,
                                 now.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")),
-                                state.PcName};
+                                state.setup.PcName};
         log.facts = RolloverLogFacts(mark);
-        if (!(stepFailure = WriteRolloverMark(state.DataFolder, mark)))
+        if (!(stepFailure = WriteRolloverMark(state.setup.DataFolder, mark)))
             return false;
         markWritten = true;
         return true;
@@ -129,7 +129,7 @@ RolloverResult RollOverLedgerYear(AppState& state, const QString& fromMonth, con
     log.whileLocked = [&]() -> IoResult {
         if (const IoResult month = ChangeSharedSettings(state, {{SharedLine::StartMonth, FieldText(toMonth)}}); !month)
             return month;
-        return RemoveRolloverMark(state.DataFolder);
+        return RemoveRolloverMark(state.setup.DataFolder);
     };
 
     const CommitResult commit = CommitLedgerEdit(state, edit, progress, log);

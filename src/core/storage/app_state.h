@@ -1,38 +1,39 @@
 #pragma once
-// The state every screen reaches: folders, both settings files, the record buffers and counts,
-// the vocabulary lists and the item number table. One instance, created in main() (or by a
-// test on a temporary folder) and passed by reference.
-#include "core/storage/item_number_table.h"
-#include "core/storage/item_record.h"
+// The state the screens share, as the few objects it holds: this client's setup (folders and
+// settings), the open ledger, the tables kept beside it, and the services of the running
+// program (messages, ending it). One instance, created in main() (or by a test on a temporary
+// folder) and passed by reference. What only one part uses lives with that part: the menu's
+// flags in MenuSession, the item being edited in EditSession.
+#include "core/storage/client_setup.h"
+#include "core/storage/item_tables.h"
+#include "core/storage/ledger_files.h"
 #include "core/storage/routed_dialogs.h"
-#include "core/storage/settings_lines.h"
-#include "core/storage/vocabulary.h"
 
-#include <QFile>
 #include <QString>
-#include <array>
 #include <functional>
-#include <memory>
 
 struct AppState {
     explicit AppState(Dialogs& dialogs) : dialogs(dialogs) {}
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
+    // The name in every window title.
+    static inline const QString ProductName = QStringLiteral("TEV在庫管理");
+
+    ClientSetup setup;
+    LedgerFiles ledger;
+    ItemTables tables;
+
     // Every message box of the program goes through here (see RoutedDialogs).
     RoutedDialogs dialogs;
     // Ends the program at once (the stop-all check, fatal file errors). The application sets it
     // to quit; tests record the call.
     std::function<void()> endProgram;
+    bool programEnded = false; // set by requestEnd()
+    // Added to every fatal file-error message once a missing path has been reported.
+    QString fileErrorSuffix;
 
-    // Folders and settings.
-    QString ClientFolder;   // ends in the separator
-    QString DataFolder;     // ends in the separator
-    SettingsLines ClientSettings;
-    SettingsLines SharedSettings;
-    QString PcName;
-    // The name in every window title.
-    static inline const QString ProductName = QStringLiteral("TEV在庫管理");
+    // An entry of the edit frame not yet stored by "登　録".
     bool EditPending = false;
     // Set while the daily in/out workbook is being edited from the ledger screen: a failing read
     // of the shared settings then does not offer the data folder recovery.
@@ -42,38 +43,8 @@ struct AppState {
     QString ChangeOrigin;
     bool ChangeLogFailureShown = false;
 
-    // Item ledger.
-    static constexpr int LedgerCapacity = 50010; // the ledger holds at most LedgerCapacity - 1
-    static constexpr int MaxRecords = LedgerCapacity - 1;
-    int RecordCount = 0;
-    // Open only between OpenLedger and the matching close.
-    std::unique_ptr<QFile> ledgerFile;
-
-    // Vocabulary lists 0..28 (lists 2..6 are used).
-    VocabularyTable Vocabulary;
-
-    // Item number table and totals.
-    ItemNumberTable ItemNumbers;
-    bool ItemTableLoaded = false;
-    double TotalStockValue = 0;
-
-    // Ledger column captions (entries 0..60), rebuilt from the shared settings whenever the
-    // ledger or the settings screen opens, and the default column widths (in characters) of
-    // the workbook outputs, first entry first.
-    std::array<QString, 61> ColumnCaptions;
-    std::array<int, 23> DefaultColumnWidths{};
-
-    // Mail addresses (entries 0..15): 1..3 information addresses and purchase-mail recipients,
-    // 4..11 ordering addresses; read from the data folder at start-up.
-    std::array<QString, 16> MailAddressTable;
-
-    // Start-up and menu.
-    bool programEnded = false; // set by requestEnd()
-    // Added to every fatal file-error message once a missing path has been reported.
-    QString fileErrorSuffix;
-
     // Closes the ledger.
-    void closeAllFiles() { ledgerFile.reset(); }
+    void closeAllFiles() { ledger.close(); }
 
     // Runs endProgram once.
     void requestEnd()

@@ -50,7 +50,7 @@ void addDifference(QStringList& changes, const QString& name, const char* before
 
 QString ChangeLogPath(const AppState& state)
 {
-    return state.DataFolder + DataFileName::ChangeLog;
+    return state.setup.DataFolder + DataFileName::ChangeLog;
 }
 
 QByteArray FormatChangeLogLine(const ChangeLogEntry& entry)
@@ -109,7 +109,7 @@ QStringList DescribeChanges(const ItemRecord& before, const ItemRecord& after, c
 }
 
 ChangeLog::ChangeLog(const AppState& state, const QString& operation)
-    : m_path(ChangeLogPath(state)), m_pcName(state.PcName),
+    : m_path(ChangeLogPath(state)), m_pcName(state.setup.PcName),
       m_operation(state.ChangeOrigin.isEmpty() ? operation
                                                : operation + QStringLiteral(" (") + state.ChangeOrigin + u')'),
       m_names(PlainFieldNames())

@@ -77,9 +77,9 @@ FolderCheck CheckFolder(const QString& folder, bool forWriting)
 
 QStringList LinkedDataFiles(const AppState& state)
 {
-    QStringList paths = {state.DataFolder + DataFileName::Ledger, state.DataFolder + DataFileName::ItemNumbers,
-                         state.DataFolder + DataFileName::ChangeLog, state.DataFolder + DataFileName::LedgerLock,
-                         SharedSettingsPath(state)};
+    QStringList paths = {state.setup.DataFolder + DataFileName::Ledger, state.setup.DataFolder + DataFileName::ItemNumbers,
+                         state.setup.DataFolder + DataFileName::ChangeLog, state.setup.DataFolder + DataFileName::LedgerLock,
+                         SharedSettingsPath(state.setup)};
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
         paths.append(VocabularyPath(state, list));
     QStringList linked;
@@ -91,10 +91,10 @@ QStringList LinkedDataFiles(const AppState& state)
 
 QString DataFolderProblemMessage(const AppState& state, bool forWriting)
 {
-    const FolderCheck check = CheckFolder(state.DataFolder, forWriting);
+    const FolderCheck check = CheckFolder(state.setup.DataFolder, forWriting);
     if (!check.ok()) {
         return QStringLiteral("　データフォルダーが使用できません。") + u'\r' + QStringLiteral("　") + check.reason() + u'\r'
-            + QStringLiteral("　") + (state.DataFolder.isEmpty() ? QStringLiteral("（未設定）") : state.DataFolder) + u'\r'
+            + QStringLiteral("　") + (state.setup.DataFolder.isEmpty() ? QStringLiteral("（未設定）") : state.setup.DataFolder) + u'\r'
             + QStringLiteral("　初期設定でデータフォルダーを設定してください。");
     }
     const QStringList linked = LinkedDataFiles(state);

@@ -29,7 +29,7 @@ std::optional<int> search(AppState& state, const QString& number, int skip)
         LedgerCloser closer(state);
         OpenLedger(state);
     }
-    const int found = state.ItemNumbers.find(number, state.RecordCount, skip);
+    const int found = state.tables.ItemNumbers.find(number, state.ledger.RecordCount, skip);
     return found != 0 ? std::optional<int>(found) : std::nullopt;
 }
 
@@ -38,32 +38,32 @@ std::optional<int> search(AppState& state, const QString& number, int skip)
 void RebuildItemNumberTable(AppState& state)
 {
     LedgerCloser closer(state);
-    state.TotalStockValue = 0;
+    state.tables.TotalStockValue = 0;
     if (!OpenLedger(state))
         return;
-    state.ItemNumbers.reset(state.RecordCount);
-    ScanLedger(state, 1, state.RecordCount, [&](int n, const ItemRecord& record) {
+    state.tables.ItemNumbers.reset(state.ledger.RecordCount);
+    ScanLedger(state, 1, state.ledger.RecordCount, [&](int n, const ItemRecord& record) {
         ItemNumberRow row = rowOf(record);
-        state.TotalStockValue += record.textNumber(ItemField::StockValue);
-        state.ItemNumbers.setRow(n, std::move(row));
+        state.tables.TotalStockValue += record.textNumber(ItemField::StockValue);
+        state.tables.ItemNumbers.setRow(n, std::move(row));
     });
 }
 
 IoResult WriteItemNumberFile(AppState& state)
 {
-    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
     {
         LedgerCloser closer(state);
         OpenLedger(state);
     }
     QStringList lines;
-    lines.reserve(state.RecordCount);
-    for (int n = 1; n <= state.RecordCount; ++n) {
-        const ItemNumberRow& row = state.ItemNumbers.row(n);
+    lines.reserve(state.ledger.RecordCount);
+    for (int n = 1; n <= state.ledger.RecordCount; ++n) {
+        const ItemNumberRow& row = state.tables.ItemNumbers.row(n);
         lines.append(JoinQuotedLine({row.number, row.name, row.specification, row.maker, row.stockValue}));
     }
-    return WriteTextLines(state.DataFolder + DataFileName::ItemNumbers, lines);
+    return WriteTextLines(state.setup.DataFolder + DataFileName::ItemNumbers, lines);
 }
 
 void ReadItemNumberFile(AppState& state)
@@ -72,26 +72,26 @@ void ReadItemNumberFile(AppState& state)
         LedgerCloser closer(state);
         OpenLedger(state);
     }
-    const auto lines = ReadTextLines(state.DataFolder + DataFileName::ItemNumbersRead);
-    if (!lines || lines->size() < state.RecordCount) {
+    const auto lines = ReadTextLines(state.setup.DataFolder + DataFileName::ItemNumbersRead);
+    if (!lines || lines->size() < state.ledger.RecordCount) {
         RebuildItemNumberTable(state);
         WriteItemNumberFile(state);
         return;
     }
-    state.ItemNumbers.reset(state.RecordCount);
-    for (int n = 1; n <= state.RecordCount; ++n) {
+    state.tables.ItemNumbers.reset(state.ledger.RecordCount);
+    for (int n = 1; n <= state.ledger.RecordCount; ++n) {
         const QStringList v = SplitQuotedLine(lines->at(n - 1));
-        state.ItemNumbers.setRow(n, ItemNumberRow{v.value(0), v.value(1), v.value(2), v.value(3), v.value(4)});
+        state.tables.ItemNumbers.setRow(n, ItemNumberRow{v.value(0), v.value(1), v.value(2), v.value(3), v.value(4)});
     }
 }
 
 void BringItemNumberTableUpToDate(AppState& state, const QDate& today)
 {
-    if (state.ItemTableLoaded) {
+    if (state.tables.ItemTableLoaded) {
         ReadItemNumberFile(state);
         return;
     }
-    QString& lastRebuild = state.SharedSettings[SharedLine::LastRebuildDate];
+    QString& lastRebuild = state.setup.SharedSettings[SharedLine::LastRebuildDate];
     qint64 days = 1; // an unset or unreadable date always rebuilds
     if (lastRebuild.isEmpty()) {
         lastRebuild = todayText(today);
@@ -108,7 +108,7 @@ void BringItemNumberTableUpToDate(AppState& state, const QDate& today)
     } else {
         ReadItemNumberFile(state);
     }
-    state.ItemTableLoaded = true;
+    state.tables.ItemTableLoaded = true;
 }
 
 double SumStockValue(AppState& state)
@@ -117,7 +117,7 @@ double SumStockValue(AppState& state)
     double total = 0;
     if (!OpenLedger(state))
         return total;
-    ScanLedger(state, 1, state.RecordCount,
+    ScanLedger(state, 1, state.ledger.RecordCount,
                [&total](int, const ItemRecord& record) { total += record.textNumber(ItemField::StockValue); });
     return total;
 }
@@ -129,7 +129,7 @@ double SumFilteredStockValue(AppState& state, const QList<int>& hitList)
     if (!OpenLedger(state))
         return total;
     for (int n : hitList) {
-        if (const std::optional<ItemRecord> record = n != 0 ? ReadRecord(state, n) : std::nullopt)
+        if (const std::optional<ItemRecord> record = n != 0 ? ReadRecord(state.ledger, n) : std::nullopt)
             total += record->textNumber(ItemField::StockValue);
     }
     return total;

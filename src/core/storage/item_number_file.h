@@ -10,7 +10,7 @@ struct AppState;
 
 // Reads every ledger record into the table and sums the stock values into TotalStockValue.
 void RebuildItemNumberTable(AppState& state);
-// Writes the table as "Ma在庫品No.dat" (rows 1..RecordCount) through a temporary file; not in a
+// Writes the table as "Ma在庫品No.dat" (rows 1..ledger.RecordCount) through a temporary file; not in a
 // folder whose data moved. The screens ignore a failure: the table is rebuilt from the ledger
 // whenever it is needed.
 IoResult WriteItemNumberFile(AppState& state);

@@ -44,15 +44,15 @@ AppendResult appendUnderLock(AppState& state, int count,
     }
 
     QFile file;
-    if (const IoResult opened = OpenFileNoFollow(file, LedgerPath(state), QIODevice::ReadWrite, true); !opened) {
+    if (const IoResult opened = OpenFileNoFollow(file, LedgerPath(state.setup), QIODevice::ReadWrite, true); !opened) {
         result.io = opened;
         return result;
     }
     const qint64 size = file.size();
     const qint64 existing = size / ItemRecord::Length;
-    if (existing + count > AppState::MaxRecords) {
+    if (existing + count > LedgerFiles::MaxRecords) {
         result.status = AppendResult::Status::LedgerFull;
-        state.RecordCount = static_cast<int>(std::min<qint64>(existing, AppState::MaxRecords));
+        state.ledger.RecordCount = static_cast<int>(std::min<qint64>(existing, LedgerFiles::MaxRecords));
         return result;
     }
     // A ledger whose length is not a whole number of records, or whose last record is cut, is
@@ -80,7 +80,7 @@ AppendResult appendUnderLock(AppState& state, int count,
         return result;
     }
     file.close();
-    state.RecordCount = first + count - 1;
+    state.ledger.RecordCount = first + count - 1;
     result.status = AppendResult::Status::Stored;
     result.firstRecordNo = first;
     noteAppended(log, perRecord, bytes, first, count);

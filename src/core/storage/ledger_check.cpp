@@ -104,10 +104,10 @@ QStringList LedgerCheck::problems() const
                          .arg(counted ? QStringLiteral("counted as record %1").arg(wholeRecords + 1)
                                       : QStringLiteral("ignored")));
     }
-    if (wholeRecords > AppState::MaxRecords) {
+    if (wholeRecords > LedgerFiles::MaxRecords) {
         lines.append(QStringLiteral("ledger: %1 records, more than the capacity of %2; the rest are ignored")
                          .arg(wholeRecords)
-                         .arg(AppState::MaxRecords));
+                         .arg(LedgerFiles::MaxRecords));
     }
     for (int n : badEnds)
         lines.append(QStringLiteral("record %1: record end is not CR LF").arg(n));
@@ -174,7 +174,7 @@ QStringList CheckDataFiles(const AppState& state, int limit)
 {
     QStringList problems;
     // A missing ledger is created at the next open, but only inside a folder that can be used.
-    const FolderCheck folder = CheckFolder(state.DataFolder, false);
+    const FolderCheck folder = CheckFolder(state.setup.DataFolder, false);
     if (!folder.ok()) {
         static const QHash<FolderCheck::Problem, QString> what = {
             {FolderCheck::Problem::NotSet, QStringLiteral("not set")},
@@ -184,13 +184,13 @@ QStringList CheckDataFiles(const AppState& state, int limit)
             {FolderCheck::Problem::NotReadable, QStringLiteral("cannot be read")},
             {FolderCheck::Problem::NotCp932, QStringLiteral("a character the code page cannot hold")},
         };
-        problems.append(QStringLiteral("data folder: %1: %2").arg(what.value(folder.problem), state.DataFolder));
-        problems += CheckSettingsFile(state.ClientFolder + SettingsFileName::Client, QStringLiteral("client settings"), limit);
+        problems.append(QStringLiteral("data folder: %1: %2").arg(what.value(folder.problem), state.setup.DataFolder));
+        problems += CheckSettingsFile(state.setup.ClientFolder + SettingsFileName::Client, QStringLiteral("client settings"), limit);
         return problems;
     }
-    problems += CheckLedgerFile(LedgerPath(state), limit).problems();
-    problems += CheckSettingsFile(state.ClientFolder + SettingsFileName::Client,
+    problems += CheckLedgerFile(LedgerPath(state.setup), limit).problems();
+    problems += CheckSettingsFile(state.setup.ClientFolder + SettingsFileName::Client,
                                   QStringLiteral("client settings"), limit);
-    problems += CheckSettingsFile(SharedSettingsPath(state), QStringLiteral("shared settings"), limit);
+    problems += CheckSettingsFile(SharedSettingsPath(state.setup), QStringLiteral("shared settings"), limit);
     return problems;
 }

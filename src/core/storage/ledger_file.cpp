@@ -56,9 +56,9 @@ IoResult writeRecordAt(QFile& file, int n, const ItemRecord& record)
 
 } // namespace
 
-QString LedgerPath(const AppState& state)
+QString LedgerPath(const ClientSetup& setup)
 {
-    return state.DataFolder + DataFileName::Ledger;
+    return setup.DataFolder + DataFileName::Ledger;
 }
 
 qint64 RecordCountForLength(qint64 length)
@@ -68,7 +68,7 @@ qint64 RecordCountForLength(qint64 length)
 
 QString CapacityMessage()
 {
-    return QStringLiteral("台帳データが 許容量台数") + u' ' + QString::number(AppState::MaxRecords)
+    return QStringLiteral("台帳データが 許容量台数") + u' ' + QString::number(LedgerFiles::MaxRecords)
         + QStringLiteral("を超えました") + u'\r' + QStringLiteral("　確認してください。");
 }
 
@@ -76,25 +76,25 @@ IoResult OpenLedger(AppState& state)
 {
     CloseLedger(state);
     std::unique_ptr<QFile> file;
-    if (const IoResult opened = openRecordFile(LedgerPath(state), file); !opened)
+    if (const IoResult opened = openRecordFile(LedgerPath(state.setup), file); !opened)
         return opened;
     const qint64 count = RecordCountForLength(file->size());
-    state.ledgerFile = std::move(file);
-    state.RecordCount = static_cast<int>(std::min<qint64>(count, AppState::MaxRecords));
+    state.ledger.file = std::move(file);
+    state.ledger.RecordCount = static_cast<int>(std::min<qint64>(count, LedgerFiles::MaxRecords));
     return IoResult::success();
 }
 
-QString CapacityNotice(const AppState& state)
+QString CapacityNotice(const ClientSetup& setup)
 {
-    const QFileInfo info(LedgerPath(state));
+    const QFileInfo info(LedgerPath(setup));
     if (info.isSymLink() || !info.isFile())
         return QString();
     const qint64 count = RecordCountForLength(info.size());
-    if (count < AppState::MaxRecords)
+    if (count < LedgerFiles::MaxRecords)
         return QString();
     QString text = CapacityMessage();
-    if (count > AppState::MaxRecords)
-        text += u'\r' + QStringLiteral("　台帳の %1 件のうち %2 件目までを使用しています。").arg(count).arg(AppState::MaxRecords);
+    if (count > LedgerFiles::MaxRecords)
+        text += u'\r' + QStringLiteral("　台帳の %1 件のうち %2 件目までを使用しています。").arg(count).arg(LedgerFiles::MaxRecords);
     return text;
 }
 
@@ -110,45 +110,45 @@ QString LedgerOpenFailureMessage(const IoResult& io)
 
 void CloseLedger(AppState& state)
 {
-    state.ledgerFile.reset();
+    state.ledger.file.reset();
 }
 
-std::optional<ItemRecord> ReadRecord(const AppState& state, int n)
+std::optional<ItemRecord> ReadRecord(const LedgerFiles& ledger, int n)
 {
-    if (!state.ledgerFile || n < 1 || n > state.RecordCount)
+    if (!ledger.file || n < 1 || n > ledger.RecordCount)
         return std::nullopt;
     ItemRecord record;
-    if (!readRecordAt(*state.ledgerFile, n, record))
+    if (!readRecordAt(*ledger.file, n, record))
         return std::nullopt;
     return record;
 }
 
 IoResult WriteRecord(AppState& state, int n, ItemRecord record)
 {
-    if (!state.ledgerFile)
-        return IoResult::failure(LedgerPath(state), EBADF, QStringLiteral("ledger not open"));
-    if (n < 1 || n > state.RecordCount + 1 || n > AppState::MaxRecords)
-        return IoResult::failure(LedgerPath(state), EINVAL, QStringLiteral("record number out of range"));
+    if (!state.ledger.file)
+        return IoResult::failure(LedgerPath(state.setup), EBADF, QStringLiteral("ledger not open"));
+    if (n < 1 || n > state.ledger.RecordCount + 1 || n > LedgerFiles::MaxRecords)
+        return IoResult::failure(LedgerPath(state.setup), EINVAL, QStringLiteral("record number out of range"));
     record.setRecordEnd();
-    const IoResult result = writeRecordAt(*state.ledgerFile, n, record);
-    if (result && n == state.RecordCount + 1)
-        state.RecordCount = n;
+    const IoResult result = writeRecordAt(*state.ledger.file, n, record);
+    if (result && n == state.ledger.RecordCount + 1)
+        state.ledger.RecordCount = n;
     return result;
 }
 
 bool ScanLedger(AppState& state, int from, int to,
                 const std::function<void(int n, const ItemRecord& record)>& visit)
 {
-    if (!state.ledgerFile)
+    if (!state.ledger.file)
         return false;
     from = std::max(from, 1);
-    to = std::min(to, state.RecordCount);
+    to = std::min(to, state.ledger.RecordCount);
     if (from > to)
         return true;
     constexpr int BlockRecords = 4096;
     std::vector<char> block(static_cast<size_t>(BlockRecords) * RecordLength);
     ItemRecord record;
-    QFile& file = *state.ledgerFile;
+    QFile& file = *state.ledger.file;
     if (!file.seek((from - 1) * RecordLength))
         return false;
     for (int first = from; first <= to; first += BlockRecords) {

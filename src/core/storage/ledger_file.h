@@ -10,8 +10,10 @@
 #include <optional>
 
 struct AppState;
+struct ClientSetup;
+struct LedgerFiles;
 
-QString LedgerPath(const AppState& state);
+QString LedgerPath(const ClientSetup& setup);
 
 // Record count of a file of `length` bytes: length ÷ 926 rounded to the nearest whole number.
 qint64 RecordCountForLength(qint64 length);
@@ -23,9 +25,9 @@ qint64 RecordCountForLength(qint64 length);
 // screens once per opening (CapacityNotice).
 IoResult OpenLedger(AppState& state);
 void CloseLedger(AppState& state);
-// Record n (1..RecordCount) of the open ledger; nothing when it is out of range or cannot be read.
-std::optional<ItemRecord> ReadRecord(const AppState& state, int n);
-// `record` (with its CR LF end) as record n (1..RecordCount + 1, at most 50009); RecordCount + 1
+// Record n (1..ledger.RecordCount) of the open ledger; nothing when it is out of range or cannot be read.
+std::optional<ItemRecord> ReadRecord(const LedgerFiles& ledger, int n);
+// `record` (with its CR LF end) as record n (1..ledger.RecordCount + 1, at most 50009); RecordCount + 1
 // appends.
 IoResult WriteRecord(AppState& state, int n, ItemRecord record);
 
@@ -39,7 +41,7 @@ QString CapacityMessage();
 // What the screens tell once when they open a ledger that has reached its capacity: the capacity
 // message, and for a ledger past it how many of its records are used. Empty below the capacity
 // or when the ledger cannot be read.
-QString CapacityNotice(const AppState& state);
+QString CapacityNotice(const ClientSetup& setup);
 
 // The message for a ledger that cannot be opened (title "異常確認"): what is wrong and where.
 QString LedgerOpenFailureMessage(const IoResult& io);

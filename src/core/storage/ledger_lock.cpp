@@ -8,7 +8,7 @@
 #include <cerrno>
 
 LedgerLock::LedgerLock(AppState& state)
-    : m_state(state), m_lock(state.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"))
+    : m_state(state), m_lock(state.setup.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"))
 {
 }
 
@@ -18,7 +18,7 @@ IoResult LedgerLock::take()
         return taken;
     if (!m_lock.takenOverFrom().isEmpty())
         m_state.dialogs.notify(QStringLiteral("確認"), LockTakenOverNotice(QStringLiteral("台帳"), m_lock.takenOverFrom()));
-    if (const IoResult moved = RefuseWhenMoved(m_state.DataFolder); !moved) {
+    if (const IoResult moved = RefuseWhenMoved(m_state.setup.DataFolder); !moved) {
         m_lock.release();
         return moved;
     }
@@ -33,7 +33,7 @@ IoResult LedgerLock::take()
 RolloverSettlement SettleHalfDoneRolloverNow(AppState& state)
 {
     IoResult unreadable;
-    if (!ReadRolloverMark(state.DataFolder, &unreadable) && unreadable)
+    if (!ReadRolloverMark(state.setup.DataFolder, &unreadable) && unreadable)
         return {};
     LedgerLock lock(state);
     const IoResult taken = lock.take();

@@ -98,7 +98,7 @@ RolloverSettlement SettleHalfDoneRollover(AppState& state)
 {
     RolloverSettlement settlement;
     IoResult problem;
-    const std::optional<RolloverMark> mark = ReadRolloverMark(state.DataFolder, &problem);
+    const std::optional<RolloverMark> mark = ReadRolloverMark(state.setup.DataFolder, &problem);
     if (!problem) {
         settlement.io = problem;
         return settlement;
@@ -108,14 +108,14 @@ RolloverSettlement SettleHalfDoneRollover(AppState& state)
     settlement.mark = *mark;
 
     LedgerImage ledger;
-    if (const IoResult read = ReadLedgerImage(LedgerPath(state), ledger); !read) {
+    if (const IoResult read = ReadLedgerImage(LedgerPath(state.setup), ledger); !read) {
         settlement.io = read;
         return settlement;
     }
     if (LedgerDigest(ledger.bytes) != mark->digest) {
         // The ledger was never replaced: the rollover did not happen.
         settlement.kind = RolloverSettlement::Kind::Undone;
-        settlement.io = RemoveRolloverMark(state.DataFolder);
+        settlement.io = RemoveRolloverMark(state.setup.DataFolder);
         return settlement;
     }
     // The ledger is the rolled-over one: complete the log line and the start month.
@@ -129,7 +129,7 @@ RolloverSettlement SettleHalfDoneRollover(AppState& state)
         settlement.io = month;
         return settlement;
     }
-    settlement.io = RemoveRolloverMark(state.DataFolder);
+    settlement.io = RemoveRolloverMark(state.setup.DataFolder);
     return settlement;
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 QString clientSettingsPath(const AppState& state)
 {
-    return state.ClientFolder + SettingsFileName::Client;
+    return state.setup.ClientFolder + SettingsFileName::Client;
 }
 
 } // namespace
@@ -51,47 +51,47 @@ QString NormaliseFolder(const QString& path)
     return path.left(end) + PathSeparator;
 }
 
-bool SharedSettingsInClientFolder(const AppState& state)
+bool SharedSettingsInClientFolder(const ClientSetup& setup)
 {
-    return state.ClientSettings[ClientLine::DataFolder] == state.ClientFolder;
+    return setup.ClientSettings[ClientLine::DataFolder] == setup.ClientFolder;
 }
 
-QString SharedSettingsPath(const AppState& state)
+QString SharedSettingsPath(const ClientSetup& setup)
 {
-    const QString folder = SharedSettingsInClientFolder(state) ? state.ClientFolder : state.DataFolder;
+    const QString folder = SharedSettingsInClientFolder(setup) ? setup.ClientFolder : setup.DataFolder;
     return folder + SettingsFileName::Shared;
 }
 
 bool ReadClientSettings(AppState& state)
 {
-    return ReadSettingsFile(clientSettingsPath(state), state.ClientSettings);
+    return ReadSettingsFile(clientSettingsPath(state), state.setup.ClientSettings);
 }
 
 IoResult WriteClientSettings(AppState& state)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
-        state.ClientSettings[i] = state.ClientSettings[i].trimmed();
-    return WriteSettingsFile(clientSettingsPath(state), state.ClientSettings);
+        state.setup.ClientSettings[i] = state.setup.ClientSettings[i].trimmed();
+    return WriteSettingsFile(clientSettingsPath(state), state.setup.ClientSettings);
 }
 
 bool ReadSharedSettings(AppState& state)
 {
-    return ReadSettingsFile(SharedSettingsPath(state), state.SharedSettings);
+    return ReadSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
 }
 
 bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state)
 {
     if (ReadSharedSettings(state))
         return true;
-    if (!SharedSettingsInClientFolder(state) && !state.suppressRecovery)
+    if (!SharedSettingsInClientFolder(state.setup) && !state.suppressRecovery)
         RecoverDataFolder(dialogs, state);
     return false;
 }
 
 SettingsLines SharedSettingsInFile(const AppState& state)
 {
-    SettingsLines lines = state.SharedSettings;
-    ReadSettingsFile(SharedSettingsPath(state), lines);
+    SettingsLines lines = state.setup.SharedSettings;
+    ReadSettingsFile(SharedSettingsPath(state.setup), lines);
     return lines;
 }
 
@@ -103,24 +103,24 @@ QString SharedSettingsLineInFile(const AppState& state, int line)
 IoResult WriteSharedSettings(AppState& state)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
-        state.SharedSettings[i] = FieldText(state.SharedSettings[i]);
-    return WriteSettingsFile(SharedSettingsPath(state), state.SharedSettings);
+        state.setup.SharedSettings[i] = FieldText(state.setup.SharedSettings[i]);
+    return WriteSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
 }
 
 bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
 {
-    const QString text = joinLines({state.DataFolder,
+    const QString text = joinLines({state.setup.DataFolder,
                                     QStringLiteral(" データフォルダー位置がおかしいです。"),
                                     QStringLiteral(" 一旦クライアントフォルダー設定に戻します。")});
     if (dialogs.ask(QStringLiteral("登録確認"), text) != Dialogs::Answer::Yes)
         return false;
-    state.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
-    state.ClientSettings[ClientLine::DataFolder] = state.ClientFolder;
-    state.ClientSettings[ClientLine::PreviousDataFolder] = state.ClientFolder;
+    state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
+    state.setup.ClientSettings[ClientLine::DataFolder] = state.setup.ClientFolder;
+    state.setup.ClientSettings[ClientLine::PreviousDataFolder] = state.setup.ClientFolder;
     WriteClientSettings(state);
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     state.EditPending = false;
     ReadSharedSettings(state); // now from the client folder: cannot recurse into recovery
-    state.ItemTableLoaded = false;
+    state.tables.ItemTableLoaded = false;
     return true;
 }

@@ -9,6 +9,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 
 // Takes lines 1..50 from the decoded lines of a settings file; stops at the first line that is
 // missing (lines not taken keep their values). False when there are fewer than 50 lines.
@@ -24,8 +25,8 @@ QString NormaliseFolder(const QString& path);
 
 // Path of the shared settings file: in the client folder when ClientSettings[1] is exactly the
 // client folder, otherwise in the data folder.
-QString SharedSettingsPath(const AppState& state);
-bool SharedSettingsInClientFolder(const AppState& state);
+QString SharedSettingsPath(const ClientSetup& setup);
+bool SharedSettingsInClientFolder(const ClientSetup& setup);
 
 // Reads lines 1..50; on a missing file or a short file reading stops at the failing line and
 // the lines not read keep their values. Returns false when reading stopped early.

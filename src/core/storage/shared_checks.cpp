@@ -8,8 +8,8 @@
 bool CheckStopAll(AppState& state)
 {
     ReadSharedSettingsOrRecover(state.dialogs, state);
-    if (ReadFlag(state.SharedSettings[SharedLine::StopAll])
-        && !ReadFlag(state.ClientSettings[ClientLine::Administrator])) {
+    if (ReadFlag(state.setup.SharedSettings[SharedLine::StopAll])
+        && !ReadFlag(state.setup.ClientSettings[ClientLine::Administrator])) {
         state.dialogs.inform(QStringLiteral("管理確認"),
                              QStringLiteral(" 管理者権限で全クライアントサーバが停止設定されました。 ") + u'\r'
                                  + QStringLiteral(" ソフトを停止します。 "));

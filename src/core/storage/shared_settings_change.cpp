@@ -20,7 +20,7 @@ QString folderOf(const QString& path)
 
 IoResult changeLocked(AppState& state, const SharedSettingsChanges& changes, bool evenWhenMoved)
 {
-    const QString path = SharedSettingsPath(state);
+    const QString path = SharedSettingsPath(state.setup);
     if (!evenWhenMoved)
         if (const IoResult moved = RefuseWhenMoved(folderOf(path)); !moved)
             return moved;
@@ -33,7 +33,7 @@ IoResult changeLocked(AppState& state, const SharedSettingsChanges& changes, boo
         lines[size_t(i)] = FieldText(lines[size_t(i)]);
     const IoResult written = WriteSettingsFile(path, lines);
     if (written)
-        state.SharedSettings = lines;
+        state.setup.SharedSettings = lines;
     return written;
 }
 
@@ -49,7 +49,7 @@ IoResult change(AppState& state, const SharedSettingsChanges& changes, bool even
 
 SharedSettingsLock::SharedSettingsLock(AppState& state)
     : m_dialogs(state.dialogs),
-      m_lock(folderOf(SharedSettingsPath(state)) + DataFileName::SharedSettingsLock, QStringLiteral("the settings lock"))
+      m_lock(folderOf(SharedSettingsPath(state.setup)) + DataFileName::SharedSettingsLock, QStringLiteral("the settings lock"))
 {
 }
 

@@ -138,7 +138,7 @@ AppendResult AppendSyntheticItems(AppState& state, int count, std::uint32_t seed
     return AppendRecords(state, count, [&](int recordNo, ItemRecord& record) {
         // Read under the append lock, so that no other client adds a number in between.
         if (!numbersRead) {
-            items.reserveNumbers(LedgerItemNumbers(LedgerPath(state)));
+            items.reserveNumbers(LedgerItemNumbers(LedgerPath(state.setup)));
             numbersRead = true;
         }
         items.fill(recordNo, record);

@@ -33,7 +33,7 @@ bool validIndex(int index)
 // The entry count stored for a list, limited to what the table can hold (+ the end mark).
 int storedCount(const AppState& state, int list)
 {
-    const double count = ReadNumber(state.SharedSettings[ListCountLine(list)]);
+    const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
     if (count <= 0)
         return 0;
     return static_cast<int>(std::min<double>(count, VocabularyTable::EntryCapacity));
@@ -80,7 +80,7 @@ int VocabularyTable::wordCount(int list) const
 
 QString VocabularyPath(const AppState& state, int list)
 {
-    return state.DataFolder + QStringLiteral("Mb在庫品") + QStringLiteral("%1").arg(list, 2, 10, QChar(u'0'))
+    return state.setup.DataFolder + QStringLiteral("Mb在庫品") + QStringLiteral("%1").arg(list, 2, 10, QChar(u'0'))
         + QStringLiteral(".dat");
 }
 
@@ -98,14 +98,14 @@ void ReadVocabularyList(VocabularyTable& table, int list, const QStringList& lin
 
 bool ReadVocabularyLists(AppState& state)
 {
-    state.Vocabulary.clear();
+    state.tables.Vocabulary.clear();
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
         const auto lines = ReadTextLines(VocabularyPath(state, list));
         if (!lines)
             return false; // this list and all later ones stay empty
         if (storedCount(state, list) == 0)
             continue;
-        ReadVocabularyList(state.Vocabulary, list, *lines);
+        ReadVocabularyList(state.tables.Vocabulary, list, *lines);
     }
     return true;
 }
@@ -118,7 +118,7 @@ IoResult WriteVocabularyLists(AppState& state)
         QStringList lines;
         lines.reserve(count);
         for (int i = 1; i <= count; ++i) {
-            const VocabularyEntry& e = state.Vocabulary.entry(list, i);
+            const VocabularyEntry& e = state.tables.Vocabulary.entry(list, i);
             lines.append(JoinQuotedLine({e.id, e.word}));
         }
         const IoResult result = WriteTextLines(VocabularyPath(state, list), lines);
@@ -133,12 +133,12 @@ IoResult StoreVocabularyLists(AppState& state)
     SharedSettingsLock lock(state);
     if (const IoResult taken = lock.take(); !taken)
         return taken;
-    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
     const IoResult lists = WriteVocabularyLists(state);
     SharedSettingsChanges counts;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
-        counts.append({ListCountLine(list), state.SharedSettings[ListCountLine(list)]});
+        counts.append({ListCountLine(list), state.setup.SharedSettings[ListCountLine(list)]});
     const IoResult shared = ChangeSharedSettingsLocked(state, counts);
     return lists ? shared : lists;
 }
@@ -158,7 +158,7 @@ AddWordResult AddWordToList(AppState& state, int list, const QString& word)
     SharedSettingsLock lock(state);
     if (const IoResult taken = lock.take(); !taken)
         return failed(taken);
-    if (const IoResult moved = RefuseWhenMoved(state.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return failed(moved);
 
     // The list as its file holds it now, under the lock: another PC may have added, changed or
@@ -175,9 +175,9 @@ AddWordResult AddWordToList(AppState& state, int list, const QString& word)
             return failed(IoResult::failure(path, EIO, QStringLiteral("read")));
     }
     const auto takeCurrent = [&] {
-        state.Vocabulary.clearList(list);
+        state.tables.Vocabulary.clearList(list);
         for (int i = 1; i <= current.wordCount(list); ++i)
-            state.Vocabulary.setEntry(list, i, current.entry(list, i));
+            state.tables.Vocabulary.setEntry(list, i, current.entry(list, i));
     };
 
     // Compared as the list file holds them: a word typed with an input method's "〜" is the same
@@ -216,7 +216,7 @@ AddWordResult AddWordToList(AppState& state, int list, const QString& word)
 void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
 {
     const bool complete = ReadVocabularyLists(state);
-    state.DataFolder = NormaliseFolder(state.ClientSettings[ClientLine::DataFolder]);
+    state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     if (complete)
         return;
     dialogs.inform(QStringLiteral("登録確認"),
@@ -224,5 +224,5 @@ void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
                              + QStringLiteral("　データフォルダーの環境を作成します。"));
     ChangeSharedSettings(state, {});
     WriteVocabularyLists(state);
-    QDir().mkdir(state.DataFolder + DataFileName::OutputFolder);
+    QDir().mkdir(state.setup.DataFolder + DataFileName::OutputFolder);
 }

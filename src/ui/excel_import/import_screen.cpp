@@ -136,14 +136,14 @@ void ImportScreen::open()
 {
     setWindowTitle(ImportWindowTitle());
     centreWindow(this);
-    m_dataFolder->setText(m_state.DataFolder);
+    m_dataFolder->setText(m_state.setup.DataFolder);
     m_importFolder->setText(ImportFolderPath(m_state));
     for (QWidget* hidden : {m_itemStart, m_cancel, m_vocabularyStart, m_timeSetting, m_timedStart})
         hidden->hide();
     m_folderPanel->hide();
     m_count->clear();
     m_kind->clear();
-    m_help->setVisible(!ReadFlag(m_state.ClientSettings[ClientLine::HideExplanations]));
+    m_help->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
     {
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
@@ -169,7 +169,7 @@ void ImportScreen::enterItemMode()
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
     }
-    setCount(m_state.RecordCount);
+    setCount(m_state.ledger.RecordCount);
     m_kind->setText(ImportText::ItemModeKind);
 }
 
@@ -221,7 +221,7 @@ void ImportScreen::explain()
 void ImportScreen::showFolderPanel()
 {
     const QString folder = m_importFolder->text().trimmed();
-    m_folderPanel->showFolder(folder.isEmpty() ? m_state.DataFolder : folder);
+    m_folderPanel->showFolder(folder.isEmpty() ? m_state.setup.DataFolder : folder);
     m_folderPanel->show();
     m_folderPanel->raise();
 }
@@ -231,7 +231,7 @@ void ImportScreen::folderChosen(const QString& folder)
 {
     m_importFolder->setText(folder);
     paintBackground(m_importFolder, ChosenFolderColour);
-    m_state.SharedSettings[SharedLine::ImportFolder] = folder;
+    m_state.setup.SharedSettings[SharedLine::ImportFolder] = folder;
 }
 
 void ImportScreen::registerFolder()

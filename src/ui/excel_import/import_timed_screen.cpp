@@ -164,7 +164,7 @@ void ImportScreen::showStatus(bool importing)
     m_status->setText(importing ? ImportText::Importing : ImportText::Waiting);
     const StatusPicture& picture = importing ? ImportingPicture : WaitingPicture;
     QPixmap pixmap;
-    if (!pixmap.load(m_state.ClientFolder + QStringLiteral("設備画像/") + QString::fromUtf16(picture.file))) {
+    if (!pixmap.load(m_state.setup.ClientFolder + QStringLiteral("設備画像/") + QString::fromUtf16(picture.file))) {
         m_statusPicture->hide();
         return;
     }

@@ -160,11 +160,11 @@ void EditFrameController::openFrame()
     m_screen.listPanel()->filterBar()->hide();
     m_screen.listPanel()->statusBadge()->hide();
     MainButtonsPanel* main = m_screen.mainButtons();
-    const bool viewOnly = ReadFlag(m_state.ClientSettings[ClientLine::ViewOnly]);
+    const bool viewOnly = ReadFlag(m_state.setup.ClientSettings[ClientLine::ViewOnly]);
     main->filterButton()->show();
     main->sortButton()->setVisible(!viewOnly);
     main->deleteButton()->setVisible(!viewOnly);
-    main->monthlyButton()->setVisible(!viewOnly && ReadFlag(m_state.SharedSettings[SharedLine::MonthlyImport]));
+    main->monthlyButton()->setVisible(!viewOnly && ReadFlag(m_state.setup.SharedSettings[SharedLine::MonthlyImport]));
     main->ledgerExcelButton()->show();
     m_screen.clearTransientPanels();
     m_screen.editFrame()->show();
@@ -282,8 +282,8 @@ void EditFrameController::refreshAfterStore()
         m_screen.listPanel()->clearGrid();
         m_screen.resetListGrid();
         m_screen.showFullListPage();
-        m_screen.setCountLabel(m_state.RecordCount);
-        m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+        m_screen.setCountLabel(m_state.ledger.RecordCount);
+        m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
     }
 }
 
@@ -296,8 +296,8 @@ void EditFrameController::recalculateTotal()
             m_screen.view().hitCount() > 0 ? SumFilteredStockValue(m_state, m_screen.view().HitList) : 0.0;
         m_screen.listPanel()->setStockValue(FormatNumber(filtered, NumberPattern::TotalValue));
     } else {
-        m_state.TotalStockValue = SumStockValue(m_state);
-        m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+        m_state.tables.TotalStockValue = SumStockValue(m_state);
+        m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
     }
 }
 
@@ -387,8 +387,8 @@ void EditFrameController::showVocabulary()
     const int list = m_screen.view().VocabularyListNumber;
     if (list < VocabularyTable::FirstUsedList || list > VocabularyTable::LastUsedList)
         return;
-    m_vocabulary->fill(QString::fromUtf16(VocabularyCaptions[list - VocabularyTable::FirstUsedList]), m_state.Vocabulary,
-                       list, int(ReadNumber(m_state.SharedSettings[ListCountLine(list)])));
+    m_vocabulary->fill(QString::fromUtf16(VocabularyCaptions[list - VocabularyTable::FirstUsedList]), m_state.tables.Vocabulary,
+                       list, int(ReadNumber(m_state.setup.SharedSettings[ListCountLine(list)])));
     m_vocabulary->show();
     m_vocabulary->raise();
 }

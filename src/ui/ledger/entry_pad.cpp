@@ -23,11 +23,11 @@ EntryPad::EntryPad(AppState& state, const QString& startValue, QWidget* parent)
     m_display->setFrameShape(QFrame::Box);
     m_box = placed(new QLineEdit(this), QStringLiteral("padTextBox"), 960, 120, 3135, 375);
 
-    const bool decimals = ReadFlag(state.SharedSettings[SharedLine::Decimals]);
+    const bool decimals = ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]);
     m_decimals = decimals;
     // The pad itself takes the keyboard; its buttons are for the mouse and never keep the focus.
     setFocusPolicy(Qt::StrongFocus);
-    const bool hideExplanation = ReadFlag(state.ClientSettings[ClientLine::HideExplanations]);
+    const bool hideExplanation = ReadFlag(state.setup.ClientSettings[ClientLine::HideExplanations]);
     for (const PadControl& control : EntryPadControls(decimals, hideExplanation)) {
         auto* button = placed(new QPushButton(control.caption, this), control.name, control.left, control.top,
                               control.width, control.height);

@@ -225,8 +225,8 @@ void FilterController::leave()
     m_screen.pageButtons()->show();
     m_screen.hitPageButtons()->hide();
     m_screen.mainButtons()->ledgerExcelButton()->show();
-    const bool viewOnly = ReadFlag(m_state.ClientSettings[ClientLine::ViewOnly]);
-    const bool monthly = ReadFlag(m_state.SharedSettings[SharedLine::MonthlyImport]);
+    const bool viewOnly = ReadFlag(m_state.setup.ClientSettings[ClientLine::ViewOnly]);
+    const bool monthly = ReadFlag(m_state.setup.SharedSettings[SharedLine::MonthlyImport]);
     m_screen.mainButtons()->sortButton()->setVisible(!viewOnly);
     m_screen.mainButtons()->deleteButton()->setVisible(!viewOnly);
     m_screen.mainButtons()->monthlyButton()->setVisible(!viewOnly && monthly);
@@ -236,5 +236,5 @@ void FilterController::leave()
     m_screen.view().HitList.clear();
     m_screen.view().filterMode = false;
     m_screen.showFirstFullPage();
-    m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

@@ -40,7 +40,7 @@ QString layoutCaption(int layout)
 
 LabelPanel::LabelPanel(AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices, QWidget* parent)
     : QWidget(parent, Qt::Tool), m_state(state), m_desktop(desktop), m_choices(std::move(choices)),
-      m_settings(ReadLabelSettings(state.ClientFolder))
+      m_settings(ReadLabelSettings(state.setup.ClientFolder))
 {
     setObjectName(PanelName);
     setWindowTitle(QStringLiteral("ラベル印刷"));
@@ -160,7 +160,7 @@ QString LabelPanel::createPdf()
         return QString();
     }
     // This PC's settings are kept whether or not the PDF then comes out; a refusal is told after.
-    const IoResult kept = WriteLabelSettings(m_state.ClientFolder, chosen);
+    const IoResult kept = WriteLabelSettings(m_state.setup.ClientFolder, chosen);
 
     const int chosenIndex = std::max(m_choiceGroup->checkedId(), 0);
     LabelItemsResult items;

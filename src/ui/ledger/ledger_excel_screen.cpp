@@ -100,7 +100,7 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
 
 void LedgerScreen::exportItemSpecWorkbook()
 {
-    if (const int recordNo = m_editing->session().recordNo(); recordNo < 1 || recordNo > m_state.RecordCount) {
+    if (const int recordNo = m_editing->session().recordNo(); recordNo < 1 || recordNo > m_state.ledger.RecordCount) {
         m_state.dialogs.inform(NoCurrentItemTitle(), NoCurrentItemMessage());
         return;
     }

@@ -33,7 +33,7 @@ void LedgerScreen::showFirstFullPage()
     m_list->clearGrid();
     resetListGrid();
     showFullListPage();
-    setCountLabel(m_state.RecordCount);
+    setCountLabel(m_state.ledger.RecordCount);
     setPageLabel(1);
 }
 
@@ -63,7 +63,7 @@ void LedgerScreen::nextPage()
     clearTransientPanels();
     m_list->clearGrid();
     resetListGrid();
-    m_view.page = NextPage(m_view.page, m_state.RecordCount);
+    m_view.page = NextPage(m_view.page, m_state.ledger.RecordCount);
     setPageLabel(m_view.page.PageNumber);
     showFullListPage();
     CheckStopAll(m_state);
@@ -76,7 +76,7 @@ void LedgerScreen::previousPage()
     clearTransientPanels();
     m_list->clearGrid();
     resetListGrid();
-    m_view.page = PreviousPage(m_view.page, m_state.RecordCount);
+    m_view.page = PreviousPage(m_view.page, m_state.ledger.RecordCount);
     setPageLabel(m_view.page.PageNumber);
     showFullListPage();
     CheckStopAll(m_state);
@@ -119,7 +119,7 @@ void LedgerScreen::nextItemOfPage()
         return;
     FlexGrid* grid = m_list->grid();
     const NextItemStep step = NextItemOfPage(
-        grid->currentRow(), [grid](int row) { return grid->textMatrix(row, 0); }, m_state.RecordCount);
+        grid->currentRow(), [grid](int row) { return grid->textMatrix(row, 0); }, m_state.ledger.RecordCount);
     grid->setCurrentCell(step.currentRow, std::max(grid->currentColumn(), 1));
     if (step.recordNo == 0)
         return;
@@ -127,7 +127,7 @@ void LedgerScreen::nextItemOfPage()
     {
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
-        record = ReadRecord(m_state, step.recordNo);
+        record = ReadRecord(m_state.ledger, step.recordNo);
     }
     if (!record)
         return;

@@ -24,10 +24,10 @@ void LedgerScreen::tellLedgerStateOnOpening(const IoResult& opened)
         m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(opened));
         return;
     }
-    if (const QString notice = CapacityNotice(m_state); !notice.isEmpty())
+    if (const QString notice = CapacityNotice(m_state.setup); !notice.isEmpty())
         m_state.dialogs.inform(QStringLiteral("データ容量確認"), notice);
     // The end of the file tells the usual damage (a write cut short) without reading it all.
-    if (const IoResult sound = CheckLedgerFileEnd(LedgerPath(m_state)); !sound && sound.errorCode == EBADMSG)
+    if (const IoResult sound = CheckLedgerFileEnd(LedgerPath(m_state.setup)); !sound && sound.errorCode == EBADMSG)
         offerLedgerRepair(QStringLiteral("　台帳ファイルが壊れています。") + u'\r' + QStringLiteral("　") + sound.detail);
 }
 
@@ -38,7 +38,7 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
         + QStringLiteral("　（修復前の台帳を M在庫台帳 に日付付きの名前で写してから、読めるレコードだけを書き戻します）");
     if (m_state.dialogs.askDefaultNo(ErrorTitle, question) != Dialogs::Answer::Yes)
         return;
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return;
     RepairResult result;
     {
@@ -49,5 +49,5 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
     if (!result.wasDamaged || !result.io)
         return;
     showFirstFullPage();
-    m_list->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_list->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

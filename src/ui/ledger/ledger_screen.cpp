@@ -140,8 +140,8 @@ void LedgerScreen::connectControls()
 // The opening sequence, in its order.
 void LedgerScreen::open()
 {
-    const SettingsLines& shared = m_state.SharedSettings;
-    const SettingsLines& client = m_state.ClientSettings;
+    const SettingsLines& shared = m_state.setup.SharedSettings;
+    const SettingsLines& client = m_state.setup.ClientSettings;
 
     m_state.EditPending = false;
     // The daily workbook has not been touched since the screen opened.
@@ -190,12 +190,12 @@ void LedgerScreen::open()
     }
     m_view.page.DisplayCursor = 0;
     m_view.page.PageNumber = 0;
-    if (m_state.RecordCount > 0) {
+    if (m_state.ledger.RecordCount > 0) {
         showFullListPage();
         setPageLabel(1);
     }
-    m_editing->session().setRecordNo(m_state.RecordCount);
-    setCountLabel(m_state.RecordCount);
+    m_editing->session().setRecordNo(m_state.ledger.RecordCount);
+    setCountLabel(m_state.ledger.RecordCount);
 
     for (QWidget* hidden : {static_cast<QWidget*>(m_editFrame), static_cast<QWidget*>(m_sortStatus), static_cast<QWidget*>(m_filter),
                             static_cast<QWidget*>(m_hitPageButtons), m_editFrame->startOfUseChooser(),
@@ -210,7 +210,7 @@ void LedgerScreen::open()
         BusyCursor busy;
         BringItemNumberTableUpToDate(m_state, QDate::currentDate());
     }
-    m_list->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_list->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 
     m_list->backupMark()->setVisible(ReadFlag(client[ClientLine::Backup]));
     m_monthly->hide();
@@ -228,17 +228,17 @@ void LedgerScreen::open()
 void LedgerScreen::setUpGrids()
 {
     const ListOptions options = ListOptionsOf(m_state);
-    const SettingsLines& shared = m_state.SharedSettings;
+    const SettingsLines& shared = m_state.setup.SharedSettings;
     RebuildColumnCaptions(m_state);
     m_list->setUpGrid(options.startOfUse);
     resetListGrid();
-    m_editFrame->setUpItemGrid(m_state.ColumnCaptions, options.startOfUse);
+    m_editFrame->setUpItemGrid(m_state.setup.ColumnCaptions, options.startOfUse);
     m_list->setStartMonth(shared[SharedLine::StartMonth]);
     m_editFrame->setItemNumberCaption(shared[SharedLine::FirstCaption]);
     m_editFrame->setUpMonthGrid(MonthHeadings(shared[SharedLine::StartMonth]));
     QStringList sortCaptions;
     for (int k = 0; k <= 6; ++k)
-        sortCaptions.append(m_state.ColumnCaptions[k]);
+        sortCaptions.append(m_state.setup.ColumnCaptions[k]);
     m_sortDelete->prepareList(sortCaptions);
 }
 

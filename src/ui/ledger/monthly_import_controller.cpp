@@ -130,8 +130,8 @@ void MonthlyImportController::importDailyWorkbook()
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
     }
-    if (m_state.RecordCount > 0)
+    if (m_state.ledger.RecordCount > 0)
         m_screen.showFirstFullPage();
-    m_screen.setCountLabel(m_state.RecordCount);
-    m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_screen.setCountLabel(m_state.ledger.RecordCount);
+    m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

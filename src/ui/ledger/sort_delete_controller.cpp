@@ -178,9 +178,9 @@ void SortDeleteController::registerResult()
     }
     m_panel.hide();
     m_panel.session = SortDeleteSession{};
-    m_screen.editing()->session().setRecordNo(m_state.RecordCount);
+    m_screen.editing()->session().setRecordNo(m_state.ledger.RecordCount);
     m_screen.showFirstFullPage();
-    m_screen.listPanel()->setStockValue(FormatNumber(m_state.TotalStockValue, NumberPattern::TotalValue));
+    m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }
 
 void SortDeleteController::close()

@@ -80,7 +80,7 @@ StockChartPanel* ShowStockChart(QWidget* screen, AppState& state, const ItemReco
         state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
         return nullptr;
     }
-    auto* panel = new StockChartPanel(state, StockChartOf(record, state.SharedSettings[SharedLine::StartMonth]), screen);
+    auto* panel = new StockChartPanel(state, StockChartOf(record, state.setup.SharedSettings[SharedLine::StartMonth]), screen);
     panel->move(screen->mapToGlobal(twipsRect(1200, 1200, 0, 0).topLeft()));
     panel->show();
     return panel;

@@ -75,12 +75,12 @@ void MenuAdminPanel::attach(AppState& state, MenuSession& menu)
 
 void MenuAdminPanel::showAdministration(const AppState& state)
 {
-    const bool administrator = HasAdministratorRights(state);
+    const bool administrator = HasAdministratorRights(state.setup);
     m_administrator->setOn(administrator);
     setAdministratorLabelsShown(administrator);
-    setStopAllOn(IsStopAllSet(state));
-    m_viewOnly->setOn(IsSwitchOn(state, OptionSwitch::ViewOnly));
-    m_loginPassword->setOn(IsSwitchOn(state, OptionSwitch::LoginPassword));
+    setStopAllOn(IsStopAllSet(state.setup));
+    m_viewOnly->setOn(IsSwitchOn(state.setup, OptionSwitch::ViewOnly));
+    m_loginPassword->setOn(IsSwitchOn(state.setup, OptionSwitch::LoginPassword));
 }
 
 void MenuAdminPanel::setAdministratorLabelsShown(bool shown)

@@ -118,19 +118,19 @@ void MenuScreen::load()
     ApplyLoginPasswordRule(m_state, m_menu);
 
     m_version->setText(m_menu.VersionText);
-    m_user->setText(m_state.PcName);
+    m_user->setText(m_state.setup.PcName);
     setDataFolderShown(false);
 
-    m_switches->fillLogoOffsets(m_state.ClientSettings[ClientLine::LogoOffset]);
-    m_dataFolder->setText(m_state.DataFolder);
+    m_switches->fillLogoOffsets(m_state.setup.ClientSettings[ClientLine::LogoOffset]);
+    m_dataFolder->setText(m_state.setup.DataFolder);
     m_date->setText(MenuDateText());
     setWindowTitle(AppState::ProductName + m_menu.VersionText);
 
     m_switches->showSwitches(m_state);
     showLogo();
-    m_buttons->layOut(IsSwitchOn(m_state, OptionSwitch::CommonDocuments));
+    m_buttons->layOut(IsSwitchOn(m_state.setup, OptionSwitch::CommonDocuments));
     m_admin->showAdministration(m_state);
-    m_password->setVisible(PasswordPanelShownAtLoad(m_state, m_menu));
+    m_password->setVisible(PasswordPanelShownAtLoad(m_state.setup, m_menu));
     m_password->setMasked(true);
     m_examples->hide();
     m_alerts->showAlerts(ScanStockAlerts(m_state));
@@ -138,17 +138,17 @@ void MenuScreen::load()
 
 void MenuScreen::placeLogo()
 {
-    moveTwips(m_logo, LogoLeftTwips(m_state.ClientSettings[ClientLine::LogoOffset]), LogoTop);
+    moveTwips(m_logo, LogoLeftTwips(m_state.setup.ClientSettings[ClientLine::LogoOffset]), LogoTop);
 }
 
 void MenuScreen::showLogo()
 {
     placeLogo();
     m_logo->hide();
-    if (!IsSwitchOn(m_state, OptionSwitch::Logo))
+    if (!IsSwitchOn(m_state.setup, OptionSwitch::Logo))
         return;
     m_logo->show();
-    const QString path = LogoPicturePath(m_state);
+    const QString path = LogoPicturePath(m_state.setup);
     QPixmap picture;
     if (!picture.load(path)) {
         m_logo->hide();

@@ -84,5 +84,5 @@ void MenuSwitchesPanel::fillLogoOffsets(const QString& selected)
 void MenuSwitchesPanel::showSwitches(const AppState& state)
 {
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it)
-        it.value()->setOn(IsSwitchOn(state, it.key()));
+        it.value()->setOn(IsSwitchOn(state.setup, it.key()));
 }

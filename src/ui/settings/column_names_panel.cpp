@@ -110,7 +110,7 @@ ColumnNamesPanel::ColumnNamesPanel(AppState& state, QWidget* parent) : QFrame(pa
                        1500, 600);
     m_close = placed(new QPushButton(QStringLiteral("閉じる"), this), QStringLiteral("namesCloseButton"), 3630, 3480,
                      1500, 600);
-    m_explain->setVisible(!ReadFlag(m_state.ClientSettings[ClientLine::HideExplanations]));
+    m_explain->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
     connect(m_grid, &FlexGrid::clicked, this, &ColumnNamesPanel::cellClicked);
     connect(m_nameEditor, &QLineEdit::returnPressed, this, &ColumnNamesPanel::nameEntered);
@@ -216,7 +216,7 @@ void ColumnNamesPanel::sizeChosen(int index)
 
 void ColumnNamesPanel::limitChosen(int index)
 {
-    if (index < 0 || RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (index < 0 || RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return;
     const IoResult written = m_edits.setLimit(m_state, m_limitChooser->itemText(index));
     fillSizeChooser();
@@ -227,7 +227,7 @@ void ColumnNamesPanel::limitChosen(int index)
 
 bool ColumnNamesPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return false;
     resetLight();
     const IoResult written = m_edits.registerNames(m_state);
@@ -267,7 +267,7 @@ void ColumnNamesPanel::fillLimitChooser()
     const QSignalBlocker quiet(m_limitChooser);
     m_limitChooser->clear();
     m_limitChooser->addItems(ListSizeLimitChoices());
-    m_limitChooser->setCurrentIndex(m_limitChooser->findText(m_state.SharedSettings[SharedLine::ListSizeLimit].trimmed()));
+    m_limitChooser->setCurrentIndex(m_limitChooser->findText(m_state.setup.SharedSettings[SharedLine::ListSizeLimit].trimmed()));
 }
 
 void ColumnNamesPanel::selectCell(int row, int col)

@@ -126,19 +126,19 @@ void DataFolderPanel::open()
     showOldFolder(false);
     m_pathEditor->hide();
     setGeometryTwips(m_pathEditor, PathLeft, PathTop, PathWidth, PathHeight);
-    m_explanation->setVisible(!ReadFlag(m_state.ClientSettings[ClientLine::HideExplanations]));
+    m_explanation->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
     if (PrepareDataFolderPanel(m_state, copyHooks()) == PanelOpening::Recovered) {
         setLamp(LampChanged);
         emit settingsChanged();
     }
-    m_pathLabel->setText(m_state.DataFolder);
-    m_pathEditor->setText(m_state.DataFolder);
-    if (QFileInfo(m_state.DataFolder).isDir()) {
-        pointChoosersAt(m_state.DataFolder);
-        browseTo(m_state.DataFolder);
+    m_pathLabel->setText(m_state.setup.DataFolder);
+    m_pathEditor->setText(m_state.setup.DataFolder);
+    if (QFileInfo(m_state.setup.DataFolder).isDir()) {
+        pointChoosersAt(m_state.setup.DataFolder);
+        browseTo(m_state.setup.DataFolder);
     } else {
-        m_candidate = m_state.DataFolder;
+        m_candidate = m_state.setup.DataFolder;
         m_files->clear();
     }
     m_state.EditPending = false;
@@ -154,10 +154,10 @@ void DataFolderPanel::resetLight()
 
 void DataFolderPanel::showReturnToProgramFolder()
 {
-    m_pathLabel->setText(m_state.DataFolder);
-    m_pathEditor->setText(m_state.DataFolder);
-    pointChoosersAt(m_state.DataFolder);
-    browseTo(m_state.DataFolder);
+    m_pathLabel->setText(m_state.setup.DataFolder);
+    m_pathEditor->setText(m_state.setup.DataFolder);
+    pointChoosersAt(m_state.setup.DataFolder);
+    browseTo(m_state.setup.DataFolder);
     setLamp(LampChanged);
 }
 
@@ -181,7 +181,7 @@ void DataFolderPanel::registerLocation(const QString& typed)
     showOldFolder(true);
     m_candidate = NormaliseCandidate(FieldText(typed));
     m_pathLabel->setText(m_candidate);
-    m_oldFolderLabel->setText(m_state.ClientSettings[ClientLine::DataFolder]);
+    m_oldFolderLabel->setText(m_state.setup.ClientSettings[ClientLine::DataFolder]);
 
     const RegisterResult result = RegisterDataFolder(m_state, typed);
     m_pathLabel->setText(result.pathLabel);
@@ -190,7 +190,7 @@ void DataFolderPanel::registerLocation(const QString& typed)
         return;
     }
     fillFileList(result.oldFolder);
-    pointChoosersAt(m_state.DataFolder);
+    pointChoosersAt(m_state.setup.DataFolder);
     m_transfer->show();
     setLamp(LampChanged);
     emit settingsChanged();
@@ -229,7 +229,7 @@ void DataFolderPanel::endCopies()
 
 void DataFolderPanel::transfer()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return;
     const TransferResult result = TransferDataFolder(m_state, m_pathLabel->text(), copyHooks());
     endCopies();
@@ -254,8 +254,8 @@ void DataFolderPanel::transfer()
 void DataFolderPanel::showDataFolderChange()
 {
     setLamp(LampChanged);
-    pointChoosersAt(m_state.DataFolder);
-    browseTo(m_state.DataFolder);
+    pointChoosersAt(m_state.setup.DataFolder);
+    browseTo(m_state.setup.DataFolder);
     emit settingsChanged();
 }
 
@@ -266,7 +266,7 @@ void DataFolderPanel::browseTo(const QString& folder)
     m_pathEditor->hide();
     m_candidate = NormaliseCandidate(QDir::toNativeSeparators(folder));
     m_pathLabel->setText(m_candidate);
-    m_oldFolderLabel->setText(m_state.ClientSettings[ClientLine::PreviousDataFolder]);
+    m_oldFolderLabel->setText(m_state.setup.ClientSettings[ClientLine::PreviousDataFolder]);
     fillFileList(m_candidate);
 }
 

@@ -81,7 +81,7 @@ MailPanel::MailPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state
                      1440, 600);
     m_server = placed(new MailServerWidget(m_state, this), QStringLiteral("mailServerWidget"), 240, 7080,
                       MailServerWidget::WidthTwips, MailServerWidget::HeightTwips);
-    m_explain->setVisible(!ReadFlag(m_state.ClientSettings[ClientLine::HideExplanations]));
+    m_explain->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
     connect(m_information, &FlexGrid::clicked, this, [this](int row, int) { gridClicked(m_information, row); });
     connect(m_ordering, &FlexGrid::clicked, this, [this](int row, int) { gridClicked(m_ordering, row); });
@@ -97,7 +97,7 @@ MailPanel::MailPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state
 
 void MailPanel::fillGrids()
 {
-    const auto& table = m_state.MailAddressTable;
+    const auto& table = m_state.setup.MailAddressTable;
     for (int row = 1; row <= MailAddressFile::InformationCount; ++row)
         m_information->setTextMatrix(row, 1, table[size_t(MailAddressFile::FirstInformation + row - 1)]);
     for (int row = 1; row <= MailAddressFile::OrderingCount; ++row)
@@ -154,7 +154,7 @@ void MailPanel::clearAddress()
 // The table with entries 1..11 as the grids show them.
 MailAddresses MailPanel::gridAddresses() const
 {
-    MailAddresses table = m_state.MailAddressTable;
+    MailAddresses table = m_state.setup.MailAddressTable;
     for (const bool information : {true, false}) {
         FlexGrid* grid = information ? m_information : m_ordering;
         for (int row = 1; row < grid->rows(); ++row)
@@ -167,21 +167,21 @@ bool MailPanel::hasUnregisteredChanges() const
 {
     const MailAddresses shown = gridAddresses();
     for (size_t i = 0; i < shown.size(); ++i)
-        if (FieldText(shown[i]) != FieldText(m_state.MailAddressTable[i]))
+        if (FieldText(shown[i]) != FieldText(m_state.setup.MailAddressTable[i]))
             return true;
     return false;
 }
 
 bool MailPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return false;
-    const MailAddresses previous = m_state.MailAddressTable;
-    m_state.MailAddressTable = gridAddresses();
+    const MailAddresses previous = m_state.setup.MailAddressTable;
+    m_state.setup.MailAddressTable = gridAddresses();
     const IoResult written = WriteMailAddressTable(m_state);
     if (!written) {
         // The table stays what the file holds.
-        m_state.MailAddressTable = previous;
+        m_state.setup.MailAddressTable = previous;
         m_state.dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
         return false;
     }

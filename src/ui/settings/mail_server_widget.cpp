@@ -66,7 +66,7 @@ MailServerWidget::MailServerWidget(AppState& state, QWidget* parent) : QWidget(p
 
 void MailServerWidget::load()
 {
-    const MailServerSettings settings = ReadMailServerSettings(m_state.ClientFolder);
+    const MailServerSettings settings = ReadMailServerSettings(m_state.setup.ClientFolder);
     m_url->setText(settings.url);
     m_sender->setText(settings.sender);
     m_user->setText(settings.user);
@@ -81,7 +81,7 @@ void MailServerWidget::registerServer()
         m_state.dialogs.inform(SettingsConfirmTitle(), problem);
         return;
     }
-    const IoResult written = WriteMailServerSettings(m_state.ClientFolder, settings);
+    const IoResult written = WriteMailServerSettings(m_state.setup.ClientFolder, settings);
     if (!written) {
         m_state.dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
         return;

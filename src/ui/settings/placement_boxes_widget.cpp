@@ -29,7 +29,7 @@ PlacementBoxesWidget::PlacementBoxesWidget(AppState& state, QWidget* parent) : Q
 
 void PlacementBoxesWidget::refresh()
 {
-    const bool ownFolder = m_state.ClientSettings[ClientLine::DataFolder] != m_state.ClientFolder;
+    const bool ownFolder = m_state.setup.ClientSettings[ClientLine::DataFolder] != m_state.setup.ClientFolder;
     m_dataFolderBox->setOn(ownFolder);
     m_programFolderBox->setOn(!ownFolder);
 }
@@ -37,7 +37,7 @@ void PlacementBoxesWidget::refresh()
 void PlacementBoxesWidget::explainPlacement()
 {
     emit closeAllPanelsRequested();
-    m_state.dialogs.inform(DataFolderText::ConfirmTitle, PlacementExplanation(m_state.ClientFolder));
+    m_state.dialogs.inform(DataFolderText::ConfirmTitle, PlacementExplanation(m_state.setup.ClientFolder));
 }
 
 void PlacementBoxesWidget::returnToProgramFolder()

@@ -156,7 +156,7 @@ void SettingsScreen::open()
     showStartMonth();
     showBackupBoxes();
 
-    m_explainButton->setVisible(!ReadFlag(m_state.ClientSettings[ClientLine::HideExplanations]));
+    m_explainButton->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
     closeAllPanels();
     showListCaptions();
 }
@@ -169,16 +169,16 @@ void SettingsScreen::addNamesAndMailPanels()
     m_mail = placed(new MailPanel(m_state, this), QStringLiteral("mailPanel"), PopupLeft, PopupTop,
                     MailPanel::WidthTwips, MailPanel::HeightTwips);
     addPopupPanel(m_mail, m_mailButton);
-    m_mailFolder = m_state.DataFolder;
+    m_mailFolder = m_state.setup.DataFolder;
 }
 
 // The recipients and the word lists belong to the data folder: another data folder brings its
 // own, and the changes made to those of the folder left are gone with it.
 void SettingsScreen::followDataFolder()
 {
-    if (m_state.DataFolder == m_mailFolder)
+    if (m_state.setup.DataFolder == m_mailFolder)
         return;
-    m_mailFolder = m_state.DataFolder;
+    m_mailFolder = m_state.setup.DataFolder;
     ReadMailAddressTable(m_state);
     m_mail->fillGrids();
     m_editor->discardChanges();
@@ -268,14 +268,14 @@ void SettingsScreen::refreshFromSettings()
 void SettingsScreen::showListCaptions()
 {
     for (size_t i = 0; i < ListButtons.size(); ++i)
-        m_listButtons[i]->setText(m_state.ColumnCaptions[size_t(ListButtons[i].caption)]);
+        m_listButtons[i]->setText(m_state.setup.ColumnCaptions[size_t(ListButtons[i].caption)]);
 }
 
 // The label and the chooser show shared settings line 9; a month outside the choices shows in
 // the chooser without being selected.
 void SettingsScreen::showStartMonth()
 {
-    const QString month = m_state.SharedSettings[SharedLine::StartMonth];
+    const QString month = m_state.setup.SharedSettings[SharedLine::StartMonth];
     m_startMonth->setText(month);
     m_startMonthChooser->setCurrentIndex(m_startMonthChooser->findText(FieldText(month)));
     m_startMonthChooser->setPlaceholderText(month);
@@ -283,7 +283,7 @@ void SettingsScreen::showStartMonth()
 
 void SettingsScreen::showBackupBoxes()
 {
-    const bool on = ReadFlag(m_state.ClientSettings[ClientLine::Backup]);
+    const bool on = ReadFlag(m_state.setup.ClientSettings[ClientLine::Backup]);
     m_backupOn->setOn(on);
     m_backupOff->setOn(!on);
 }
@@ -299,17 +299,17 @@ void SettingsScreen::listButtonClicked(int list)
 void SettingsScreen::startMonthChosen(int index)
 {
     const QString chosen = m_startMonthChooser->itemText(index);
-    const QString shown = FieldText(m_state.SharedSettings[SharedLine::StartMonth]);
+    const QString shown = FieldText(m_state.setup.SharedSettings[SharedLine::StartMonth]);
     if (chosen.isEmpty() || chosen == shown)
         return;
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings)) {
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings)) {
         showStartMonth();
         return;
     }
     // The decision compares with the month in the file now: another PC may have changed it (or
     // rolled the year over) since this screen opened.
     ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
-    const QString current = FieldText(m_state.SharedSettings[SharedLine::StartMonth]);
+    const QString current = FieldText(m_state.setup.SharedSettings[SharedLine::StartMonth]);
     if (current != shown) {
         m_state.dialogs.inform(SettingsText::ConfirmTitle, StartMonthChangedElsewhereMessage(shown, current));
         showStartMonth();
@@ -410,7 +410,7 @@ void SettingsScreen::setBackup(bool on)
     if (m_state.dialogs.ask(SettingsText::ConfirmTitle, on ? BackupOnQuestion() : BackupOffQuestion())
         != Dialogs::Answer::Yes)
         return;
-    m_state.ClientSettings[ClientLine::Backup] = on ? QStringLiteral("1") : QStringLiteral("0");
+    m_state.setup.ClientSettings[ClientLine::Backup] = on ? QStringLiteral("1") : QStringLiteral("0");
     showBackupBoxes();
     if (const IoResult written = WriteClientSettings(m_state); !written)
         m_state.dialogs.inform(SettingsText::ErrorTitle, ClientSettingsFailureMessage(written));

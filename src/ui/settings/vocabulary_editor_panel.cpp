@@ -160,7 +160,7 @@ void VocabularyEditorPanel::drawList(int selectRow)
     if (count >= 1) {
         const int row = std::clamp(selectRow, 1, count);
         m_grid->setCurrentCell(row, WordColumn);
-        loadBox(m_state.Vocabulary.entry(m_list, row).word);
+        loadBox(m_state.tables.Vocabulary.entry(m_list, row).word);
     } else {
         m_wordBox->clear();
     }
@@ -171,7 +171,7 @@ void VocabularyEditorPanel::drawList(int selectRow)
 void VocabularyEditorPanel::showEntries(int firstRow, int lastRow)
 {
     for (int row = firstRow; row <= lastRow; ++row) {
-        const VocabularyEntry& entry = m_state.Vocabulary.entry(m_list, row);
+        const VocabularyEntry& entry = m_state.tables.Vocabulary.entry(m_list, row);
         m_grid->setTextMatrix(row, IdColumn, FieldText(entry.id));
         m_grid->setTextMatrix(row, WordColumn, FieldText(entry.word));
     }
@@ -198,9 +198,9 @@ void VocabularyEditorPanel::rowClicked(int row)
         return;
     lighterReset();
     if (m_swapPending) {
-        VocabularyEntries entries = ListEntries(m_state.Vocabulary, m_list, rowCount());
+        VocabularyEntries entries = ListEntries(m_state.tables.Vocabulary, m_list, rowCount());
         SwapEntries(entries, m_swapFirstRow, row);
-        StoreListEntries(m_state.Vocabulary, m_list, entries);
+        StoreListEntries(m_state.tables.Vocabulary, m_list, entries);
         showEntries(1, rowCount());
         showCount();
         m_swapPending = false;
@@ -225,9 +225,9 @@ void VocabularyEditorPanel::enterPressed()
         return;
     }
     const int count = rowCount();
-    VocabularyEntries entries = ListEntries(m_state.Vocabulary, m_list, count);
+    VocabularyEntries entries = ListEntries(m_state.tables.Vocabulary, m_list, count);
     StoreWord(entries, row, check.word);
-    StoreListEntries(m_state.Vocabulary, m_list, entries);
+    StoreListEntries(m_state.tables.Vocabulary, m_list, entries);
     showEntries(1, count);
     moveTo(row == count ? 1 : row + 1);
     listsChanged();
@@ -272,13 +272,13 @@ void VocabularyEditorPanel::previewAndApply(Preview preview)
     lighterReset();
     m_grid->setCurrentCell(row, WordColumn);
     const int count = rowCount();
-    const VocabularyEntries working = preview(ListEntries(m_state.Vocabulary, m_list, count), row);
+    const VocabularyEntries working = preview(ListEntries(m_state.tables.Vocabulary, m_list, count), row);
     for (int r = 1; r <= count; ++r) {
         m_grid->setTextMatrix(r, IdColumn, FieldText(working[size_t(r - 1)].id));
         m_grid->setTextMatrix(r, WordColumn, FieldText(working[size_t(r - 1)].word));
     }
     if (m_state.dialogs.askDefaultNo(SettingsText::ConfirmTitle, SettingsText::ConfirmChange) == Dialogs::Answer::Yes) {
-        StoreListEntries(m_state.Vocabulary, m_list, working);
+        StoreListEntries(m_state.tables.Vocabulary, m_list, working);
         listsChanged();
     }
     drawList(row);
@@ -287,7 +287,7 @@ void VocabularyEditorPanel::previewAndApply(Preview preview)
 void VocabularyEditorPanel::insertRow()
 {
     // The list keeps its count, so an insert pushes the last entry out: never a word.
-    if (currentRow() >= 1 && InsertDropsAWord(ListEntries(m_state.Vocabulary, m_list, rowCount()))) {
+    if (currentRow() >= 1 && InsertDropsAWord(ListEntries(m_state.tables.Vocabulary, m_list, rowCount()))) {
         lighterReset();
         m_state.dialogs.inform(SettingsText::ConfirmTitle, InsertWouldDropWordMessage());
         return;
@@ -333,7 +333,7 @@ void VocabularyEditorPanel::listsChanged()
 // "登　録": the lists and their counts become the files every client reads.
 bool VocabularyEditorPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.ClientSettings))
+    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return false;
     IoResult stored;
     {
