@@ -5,6 +5,7 @@
 #include "ui/ledger/colour_label_widget.h"
 #include "ui/ledger/edit_frame_screen.h"
 #include "ui/ledger/ledger_control_names.h"
+#include "ui/ledger/paging_controller.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -76,7 +77,7 @@ TEST_F(LedgerScreenTest, FilterPageButtonsPageTheHitList)
         screen->view().HitList.append(2 * k);
     screen->view().filterMode = true;
     screen->view().page = FirstPage();
-    screen->showHitListPage();
+    screen->paging()->showHitListPage();
     control(LedgerControl::HitPageButtons)->show();
     EXPECT_EQ(list()->textMatrix(1, 1), QStringLiteral("A2"));
 
@@ -100,7 +101,7 @@ TEST_F(LedgerScreenTest, EachPageChangeOfAFullLedgerReadsAtMostThirteenRecords)
 
     std::vector<int> reads;
     const RecordReader ledger = LedgerRecordReader(state());
-    screen->setRecordReader([&](int n) {
+    screen->paging()->setRecordReader([&](int n) {
         reads.push_back(n);
         return ledger(n);
     });

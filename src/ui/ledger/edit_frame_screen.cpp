@@ -23,6 +23,7 @@
 #include "ui/ledger/ledger_buttons_panel.h"
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/ledger_screen.h"
+#include "ui/ledger/paging_controller.h"
 #include "ui/ledger/stock_chart_panel.h"
 #include "ui/ledger/vocabulary_panel.h"
 
@@ -277,12 +278,12 @@ void EditFrameController::refreshAfterStore()
     const int page = std::max(view.page.PageNumber, 1);
     view.page.DisplayCursor = (page - 1) * ItemsPerPage;
     if (view.filterMode) {
-        m_screen.showHitListPage();
+        m_screen.paging()->showHitListPage();
     } else {
         m_screen.listPanel()->clearGrid();
         m_screen.resetListGrid();
-        m_screen.showFullListPage();
-        m_screen.setCountLabel(m_state.ledger.RecordCount);
+        m_screen.paging()->showFullListPage();
+        m_screen.paging()->setCountLabel(m_state.ledger.RecordCount);
         m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
     }
 }

@@ -17,6 +17,7 @@
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/ledger_screen.h"
 #include "ui/ledger/monthly_import_panel.h"
+#include "ui/ledger/paging_controller.h"
 #include "ui/ledger/sort_delete_panel.h"
 
 #include <QLabel>
@@ -144,9 +145,9 @@ bool FilterController::normalise(const QString& incompleteMessage)
 void FilterController::showFirstHitPage()
 {
     m_screen.view().page = FirstPage();
-    m_screen.showHitListPage();
-    m_screen.setPageLabel(1);
-    m_screen.setCountLabel(m_screen.view().hitCount());
+    m_screen.paging()->showHitListPage();
+    m_screen.paging()->setPageLabel(1);
+    m_screen.paging()->setCountLabel(m_screen.view().hitCount());
     m_screen.listPanel()->grid()->setCurrentCell(1, 1);
 }
 
@@ -235,6 +236,6 @@ void FilterController::leave()
 
     m_screen.view().HitList.clear();
     m_screen.view().filterMode = false;
-    m_screen.showFirstFullPage();
+    m_screen.paging()->showFirstFullPage();
     m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

@@ -10,6 +10,7 @@
 #include "ui/common/busy_cursor.h"
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/ledger_screen.h"
+#include "ui/ledger/paging_controller.h"
 
 #include <QDateTime>
 #include <cerrno>
@@ -48,6 +49,6 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
     m_state.dialogs.inform(result.io ? QStringLiteral("登録確認") : ErrorTitle, RepairReport(result));
     if (!result.wasDamaged || !result.io)
         return;
-    showFirstFullPage();
+    m_paging->showFirstFullPage();
     m_list->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

@@ -27,6 +27,7 @@
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/monthly_import_controller.h"
 #include "ui/ledger/monthly_import_panel.h"
+#include "ui/ledger/paging_controller.h"
 #include "ui/ledger/sort_delete_controller.h"
 #include "ui/ledger/sort_delete_panel.h"
 #include "ui/ledger/vocabulary_panel.h"
@@ -55,7 +56,7 @@ constexpr int CompactJumpBoxWidth = 2400;
 } // namespace
 
 LedgerScreen::LedgerScreen(ScreenHost& host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_state(host.state()), m_read(LedgerRecordReader(host.state()))
+    : QWidget(parent), m_host(host), m_state(host.state())
 {
     setObjectName(QStringLiteral("Form11"));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -111,12 +112,7 @@ void LedgerScreen::buildRegions()
 void LedgerScreen::connectControls()
 {
     connect(m_mainButtons->exitButton(), &QPushButton::clicked, this, &LedgerScreen::exitToMenu);
-    connect(m_pageButtons->nextButton(), &QPushButton::clicked, this, &LedgerScreen::nextPage);
-    connect(m_pageButtons->previousButton(), &QPushButton::clicked, this, &LedgerScreen::previousPage);
-    connect(m_hitPageButtons->nextButton(), &QPushButton::clicked, this, &LedgerScreen::nextHitPage);
-    connect(m_hitPageButtons->previousButton(), &QPushButton::clicked, this, &LedgerScreen::previousHitPage);
-    connect(m_list, &LedgerListPanel::cellClicked, this, &LedgerScreen::listCellClicked);
-    connect(m_editFrame->nextItemButton(), &QPushButton::clicked, this, &LedgerScreen::nextItemOfPage);
+    m_paging = new PagingController(*this, m_state);
     connect(m_vocabulary->topPicture(), &ClickableLabel::clicked, this, &LedgerScreen::clearTransientPanels);
     connect(m_editFrame, &EditFramePanel::moved, m_vocabulary, [this] { m_vocabulary->placeBeside(*m_editFrame); });
     m_editing = new EditFrameController(*this, m_state);
@@ -191,11 +187,11 @@ void LedgerScreen::open()
     m_view.page.DisplayCursor = 0;
     m_view.page.PageNumber = 0;
     if (m_state.ledger.RecordCount > 0) {
-        showFullListPage();
-        setPageLabel(1);
+        m_paging->showFullListPage();
+        m_paging->setPageLabel(1);
     }
     m_editing->session().setRecordNo(m_state.ledger.RecordCount);
-    setCountLabel(m_state.ledger.RecordCount);
+    m_paging->setCountLabel(m_state.ledger.RecordCount);
 
     for (QWidget* hidden : {static_cast<QWidget*>(m_editFrame), static_cast<QWidget*>(m_sortStatus), static_cast<QWidget*>(m_filter),
                             static_cast<QWidget*>(m_hitPageButtons), m_editFrame->startOfUseChooser(),
@@ -271,18 +267,8 @@ void LedgerScreen::connectKeyboard()
         made->setContext(Qt::WidgetWithChildrenShortcut);
         connect(made, &QShortcut::activated, this, action);
     };
-    shortcut(QKeySequence(Qt::Key_PageDown), [this] {
-        if (!m_hitPageButtons->isHidden())
-            nextHitPage();
-        else if (!m_pageButtons->isHidden())
-            nextPage();
-    });
-    shortcut(QKeySequence(Qt::Key_PageUp), [this] {
-        if (!m_hitPageButtons->isHidden())
-            previousHitPage();
-        else if (!m_pageButtons->isHidden())
-            previousPage();
-    });
+    shortcut(QKeySequence(Qt::Key_PageDown), [this] { m_paging->pageDown(); });
+    shortcut(QKeySequence(Qt::Key_PageUp), [this] { m_paging->pageUp(); });
     shortcut(QKeySequence(Qt::Key_Escape), &LedgerScreen::closeTopPanel);
     // "登　録" of the edit frame, as a spreadsheet program saves.
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {

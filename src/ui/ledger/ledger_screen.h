@@ -1,10 +1,9 @@
 #pragma once
 // The ledger screen (Form11, "在庫台帳登録"): the paged item list, the item edit frame and the
 // panels of the filter, the sort/delete functions and the monthly in/out import. It builds its
-// regions, runs the opening sequence and pages the list; the core computes every page. The edit
-// frame, the filter, sort/delete and the monthly import each have their controller.
+// regions and runs the opening sequence; the paging, the edit frame, the filter, sort/delete and
+// the monthly import each have their controller.
 #include "core/ledger/ledger_view_state.h"
-#include "core/ledger/list_page.h"
 #include "core/storage/io_result.h"
 
 #include <QWidget>
@@ -19,6 +18,7 @@ class MainButtonsPanel;
 class MonthlyImportController;
 class MonthlyImportPanel;
 class PageButtonsPanel;
+class PagingController;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -53,35 +53,19 @@ public:
     FilterController* filter() const { return m_filterControl; }
     SortDeleteController* sortDelete() const { return m_sortDeleteControl; }
     MonthlyImportController* monthlyImport() const { return m_monthlyControl; }
+    PagingController* paging() const { return m_paging; }
     QLineEdit* jumpBox() const { return m_jumpBox; }
     ScreenHost& host() const { return m_host; }
-
-    // Every list page reads its records through `reader` from now on.
-    void setRecordReader(RecordReader reader) { m_read = std::move(reader); }
 
     // Clears the screen's transient panels before its content changes, then runs the stop-all check.
     void clearTransientPanels();
     // Captions, shading and month headings of the list.
     void resetListGrid();
-    // The page of the whole ledger or of the HitList that starts after view().page.DisplayCursor.
-    void showFullListPage();
-    void showHitListPage();
-    // The ledger read again and shown from its first page, with its count.
-    void showFirstFullPage();
-    void setPageLabel(int pageNumber);
-    void setCountLabel(int count);
 
     // Asks whether to repair the damaged ledger (after a write it refused) and does it on Yes:
     // the report is shown and the list shows the repaired ledger from page 1.
     void offerLedgerRepair(const QString& why = QString());
 
-    // "次 項" / "前 項" of the whole ledger and "次　項" / "前項" of a filter result.
-    void nextPage();
-    void previousPage();
-    void nextHitPage();
-    void previousHitPage();
-    // "次　項" of the edit frame: the next item of the page into the frame.
-    void nextItemOfPage();
     // The item-number jump box: the item with the typed (or scanned) number into the frame.
     void jumpToItemNumber();
     // Esc: closes the panel on top (the word list, the year-month chooser, the edit frame, the
@@ -105,7 +89,6 @@ private:
     void setUpGrids();
     void applyClientOptions();
     void showItemTableOptions();
-    void listCellClicked(int row, int col);
     void explainCalculation();
 
 public:
@@ -122,7 +105,6 @@ private:
     ScreenHost& m_host;
     AppState& m_state;
     LedgerViewState m_view;
-    RecordReader m_read;
 
     QWidget* m_background = nullptr;
     LedgerListPanel* m_list = nullptr;
@@ -141,4 +123,5 @@ private:
     FilterController* m_filterControl = nullptr;
     SortDeleteController* m_sortDeleteControl = nullptr;
     MonthlyImportController* m_monthlyControl = nullptr;
+    PagingController* m_paging = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/ledger_screen.h"
 #include "ui/ledger/monthly_import_panel.h"
+#include "ui/ledger/paging_controller.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -131,7 +132,7 @@ void MonthlyImportController::importDailyWorkbook()
         OpenLedger(m_state);
     }
     if (m_state.ledger.RecordCount > 0)
-        m_screen.showFirstFullPage();
-    m_screen.setCountLabel(m_state.ledger.RecordCount);
+        m_screen.paging()->showFirstFullPage();
+    m_screen.paging()->setCountLabel(m_state.ledger.RecordCount);
     m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }

@@ -16,6 +16,7 @@
 #include "ui/ledger/ledger_buttons_panel.h"
 #include "ui/ledger/ledger_list_panel.h"
 #include "ui/ledger/ledger_screen.h"
+#include "ui/ledger/paging_controller.h"
 #include "ui/ledger/sort_delete_panel.h"
 
 #include <QLabel>
@@ -179,7 +180,7 @@ void SortDeleteController::registerResult()
     m_panel.hide();
     m_panel.session = SortDeleteSession{};
     m_screen.editing()->session().setRecordNo(m_state.ledger.RecordCount);
-    m_screen.showFirstFullPage();
+    m_screen.paging()->showFirstFullPage();
     m_screen.listPanel()->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 }
 
@@ -189,5 +190,5 @@ void SortDeleteController::close()
     m_panel.hide();
     m_panel.session = SortDeleteSession{};
     if (sortMode)
-        m_screen.showFirstFullPage();
+        m_screen.paging()->showFirstFullPage();
 }
