@@ -15,6 +15,7 @@
 #include "support/temp_client_support.h"
 #include "ui/common/screen_host.h"
 #include "ui/common/twips.h"
+#include "ui/excel_import/import_control_names.h"
 #include "ui/excel_import/import_folder_panel.h"
 #include "ui/excel_import/import_screen.h"
 
@@ -129,6 +130,15 @@ protected:
     bool shown(const QString& name) { return control(name)->isVisibleTo(host.current()); }
     QString text(const QString& name) { return control<QLabel>(name)->text(); }
     quint32 colour(const QString& name) { return control(name)->property("colourValue").toUInt(); }
+    // The same by the names of import_control_names.h.
+    template <class T = QWidget>
+    T* control(const char* name)
+    {
+        return control<T>(QString::fromLatin1(name));
+    }
+    void click(const char* name) { click(QString::fromLatin1(name)); }
+    bool shown(const char* name) { return shown(QString::fromLatin1(name)); }
+    quint32 colour(const char* name) { return colour(QString::fromLatin1(name)); }
     // The buttons of the screen that are shown, by object name.
     std::string shownButtons()
     {
@@ -192,9 +202,9 @@ TEST_F(ImportScreenTest, OpensWithItsPathsCaptionsAndTheOpeningButtons)
     EXPECT_EQ(text(QStringLiteral("importFolderLabel")), importFolder);
     EXPECT_TRUE(text(QStringLiteral("countLabel")).isEmpty());
     EXPECT_TRUE(text(QStringLiteral("kindLabel")).isEmpty());
-    EXPECT_FALSE(shown(QStringLiteral("folderPanel")));
+    EXPECT_FALSE(shown(ImportControl::FolderPanel));
     EXPECT_EQ(shownButtons(), names({"Command5", "Command7", "Command10", "Command44"}));
-    EXPECT_TRUE(shown(QStringLiteral("timedImportButton")));
+    EXPECT_TRUE(shown(ImportControl::TimedOffer));
 
     const std::map<QString, QString> captions = {
         {QStringLiteral("Command2"), QStringLiteral("閉じる")},
@@ -212,7 +222,7 @@ TEST_F(ImportScreenTest, OpensWithItsPathsCaptionsAndTheOpeningButtons)
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(control<QPushButton>(name)->text(), caption) << name.toStdString();
 
-    click(QStringLiteral("Command44"));
+    click(ImportControl::Help);
     EXPECT_EQ(lastTitle(), QStringLiteral("登録確認"));
     EXPECT_EQ(lastText(), ImportHelpText());
     EXPECT_TRUE(lastText().endsWith(QStringLiteral("\r　C:\\VORN在庫管理\\原本INP\\内にあります。")));
@@ -222,31 +232,31 @@ TEST_F(ImportScreenTest, ExplanationButtonHiddenWhenSwitchedOff)
 {
     writeSettings({{ClientLine::HideExplanations, QStringLiteral("1")}}, {{SharedLine::ImportFolder, importFolder}});
     openScreen();
-    EXPECT_FALSE(shown(QStringLiteral("Command44")));
+    EXPECT_FALSE(shown(ImportControl::Help));
 }
 
 TEST_F(ImportScreenTest, ModesShowTheirButtonsAndCancelReturns)
 {
     openScreen();
-    click(QStringLiteral("Command5"));
+    click(ImportControl::ItemMode);
     EXPECT_EQ(shownButtons(), names({"Command6", "Command8", "Command44"}));
-    EXPECT_TRUE(shown(QStringLiteral("folderPanel")));
+    EXPECT_TRUE(shown(ImportControl::FolderPanel));
     EXPECT_EQ(text(QStringLiteral("countLabel")), QStringLiteral("10"));
     EXPECT_EQ(text(QStringLiteral("kindLabel")), QStringLiteral("在庫リスト"));
 
-    click(QStringLiteral("Command8"));
+    click(ImportControl::Cancel);
     EXPECT_EQ(shownButtons(), names({"Command5", "Command7", "Command10", "Command44"}));
-    EXPECT_FALSE(shown(QStringLiteral("folderPanel")));
+    EXPECT_FALSE(shown(ImportControl::FolderPanel));
     EXPECT_TRUE(text(QStringLiteral("countLabel")).isEmpty());
     EXPECT_TRUE(text(QStringLiteral("kindLabel")).isEmpty());
 
-    click(QStringLiteral("Command10"));
+    click(ImportControl::VocabularyMode);
     EXPECT_EQ(shownButtons(), names({"Command8", "Command11", "Command44"}));
-    EXPECT_TRUE(shown(QStringLiteral("folderPanel")));
+    EXPECT_TRUE(shown(ImportControl::FolderPanel));
     EXPECT_TRUE(text(QStringLiteral("countLabel")).isEmpty());
     EXPECT_EQ(text(QStringLiteral("kindLabel")), QStringLiteral("在庫品項目"));
 
-    click(QStringLiteral("Command8"));
+    click(ImportControl::Cancel);
     EXPECT_EQ(shownButtons(), names({"Command5", "Command7", "Command10", "Command44"}));
     EXPECT_TRUE(text(QStringLiteral("kindLabel")).isEmpty());
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
@@ -259,16 +269,16 @@ TEST_F(ImportScreenTest, ItemImportReplacesTheFirstRecordsAndKeepsTheRest)
     const auto fixture = Workbook::load(importFolder + ItemWorkbook, status);
     ASSERT_TRUE(fixture);
     openScreen();
-    click(QStringLiteral("Command5"));
-    click(QStringLiteral("Command6"));
+    click(ImportControl::ItemMode);
+    click(ImportControl::ItemStart);
 
-    EXPECT_FALSE(shown(QStringLiteral("folderPanel")));
+    EXPECT_FALSE(shown(ImportControl::FolderPanel));
     EXPECT_EQ(lastTitle(), QStringLiteral("登録確認"));
     EXPECT_EQ(lastText(), ItemImportDoneMessage());
     EXPECT_EQ(text(QStringLiteral("importPathLabel")), importFolder + ItemWorkbook);
     EXPECT_EQ(text(QStringLiteral("kindLabel")), QStringLiteral("在庫品リスト"));
     EXPECT_EQ(text(QStringLiteral("countLabel")), QStringLiteral("6"));
-    EXPECT_EQ(colour(QStringLiteral("ImportStatusLamp")), ImportScreen::LampDone);
+    EXPECT_EQ(colour(ImportControl::StatusLamp), ImportScreen::LampDone);
 
     EXPECT_EQ(ledgerCount(), 10);
     for (int item = 1; item <= 6; ++item) {
@@ -286,21 +296,21 @@ TEST_F(ImportScreenTest, ProblemQuestionDecidesWhetherTheItemsAreWritten)
     writeDuplicateNumberWorkbook();
     openScreen();
     const QByteArray before = ledgerBytes();
-    click(QStringLiteral("Command5"));
+    click(ImportControl::ItemMode);
 
     client.dialogs.queueAnswer(Dialogs::Answer::No);
-    click(QStringLiteral("Command6"));
+    click(ImportControl::ItemStart);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_TRUE(client.dialogs.shown()[0].question);
     EXPECT_TRUE(client.dialogs.shown()[0].defaultNo); // Enter does not import despite the problems
     EXPECT_EQ(lastTitle(), ImportProblemTitle());
     EXPECT_TRUE(lastText().contains(QStringLiteral("X-1")));
     EXPECT_EQ(ledgerBytes(), before);
-    EXPECT_NE(colour(QStringLiteral("ImportStatusLamp")), ImportScreen::LampDone);
+    EXPECT_NE(colour(ImportControl::StatusLamp), ImportScreen::LampDone);
 
     client.dialogs.clear();
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-    click(QStringLiteral("Command6"));
+    click(ImportControl::ItemStart);
     EXPECT_EQ(lastText(), ItemImportDoneMessage());
     EXPECT_EQ(record(1).text(ItemField::Name), QStringLiteral("品A"));
     EXPECT_EQ(record(2).text(ItemField::Name), QStringLiteral("品B"));
@@ -328,8 +338,8 @@ TEST_F(ImportScreenTest, UnreadableWorkbookShowsAMessageAndWritesNothing)
         const QByteArray before = ledgerBytes();
         client.dialogs.clear();
         openScreen();
-        click(QStringLiteral("Command5"));
-        click(QStringLiteral("Command6"));
+        click(ImportControl::ItemMode);
+        click(ImportControl::ItemStart);
 
         ASSERT_EQ(client.dialogs.shown().size(), 1);
         EXPECT_FALSE(client.dialogs.shown()[0].question);
@@ -341,7 +351,7 @@ TEST_F(ImportScreenTest, UnreadableWorkbookShowsAMessageAndWritesNothing)
         }
         EXPECT_EQ(ledgerBytes(), before);
         EXPECT_EQ(sharedFile()[SharedLine::StartMonth], QStringLiteral("2026/04"));
-        EXPECT_NE(colour(QStringLiteral("ImportStatusLamp")), ImportScreen::LampDone);
+        EXPECT_NE(colour(ImportControl::StatusLamp), ImportScreen::LampDone);
     }
 }
 
@@ -352,14 +362,14 @@ TEST_F(ImportScreenTest, VocabularyImportWritesTheListsAndTheirCounts)
     const auto fixture = Workbook::load(importFolder + VocabularyWorkbook, status);
     ASSERT_TRUE(fixture);
     openScreen();
-    click(QStringLiteral("Command10"));
-    click(QStringLiteral("Command11"));
+    click(ImportControl::VocabularyMode);
+    click(ImportControl::VocabularyStart);
 
     EXPECT_EQ(lastTitle(), QStringLiteral("登録確認"));
     EXPECT_EQ(lastText(), VocabularyImportDoneMessage());
     EXPECT_EQ(text(QStringLiteral("importPathLabel")), importFolder + VocabularyWorkbook);
     EXPECT_EQ(text(QStringLiteral("kindLabel")), QStringLiteral("在庫品項目"));
-    EXPECT_FALSE(shown(QStringLiteral("folderPanel")));
+    EXPECT_FALSE(shown(ImportControl::FolderPanel));
 
     ScriptedDialogs dialogs;
     AppState reread(dialogs);
@@ -384,8 +394,8 @@ TEST_F(ImportScreenTest, FolderPanelChoosesListsAndRegistersTheImportFolder)
         TempClient::writeBytes(chosen + u'/' + name, "x");
     openScreen();
     click(QStringLiteral("importFolderLabel"));
-    ImportFolderPanel* panel = control<ImportFolderPanel>(QStringLiteral("folderPanel"));
-    ASSERT_TRUE(shown(QStringLiteral("folderPanel")));
+    ImportFolderPanel* panel = control<ImportFolderPanel>(ImportControl::FolderPanel);
+    ASSERT_TRUE(shown(ImportControl::FolderPanel));
     EXPECT_GT(panel->driveList()->count(), 0);
 
     // A pick in the folder list, as the user makes it.
@@ -412,10 +422,10 @@ TEST_F(ImportScreenTest, FolderPanelChoosesListsAndRegistersTheImportFolder)
     EXPECT_EQ(lastTitle(), QStringLiteral("登録確認"));
     EXPECT_EQ(lastText(), WorkbookListExplanation());
 
-    click(QStringLiteral("Command9"));
+    click(ImportControl::FolderRegister);
     EXPECT_EQ(sharedFile()[SharedLine::ImportFolder], folder);
-    click(QStringLiteral("Command2"));
-    EXPECT_FALSE(shown(QStringLiteral("folderPanel")));
+    click(ImportControl::FolderClose);
+    EXPECT_FALSE(shown(ImportControl::FolderPanel));
 }
 
 TEST_F(ImportScreenTest, RegisterWithoutAFolderSaysSo)
@@ -423,7 +433,7 @@ TEST_F(ImportScreenTest, RegisterWithoutAFolderSaysSo)
     writeSettings({}, {});
     openScreen();
     click(QStringLiteral("importFolderLabel"));
-    click(QStringLiteral("Command9"));
+    click(ImportControl::FolderRegister);
     EXPECT_EQ(lastTitle(), QStringLiteral("登録確認"));
     EXPECT_EQ(lastText(), QStringLiteral("インポート元のフォルダーが設定されてません。　"));
     EXPECT_TRUE(sharedFile()[SharedLine::ImportFolder].isEmpty());
@@ -440,20 +450,20 @@ TEST_F(ImportScreenTest, TimedImportRunsOnceInItsMinuteAndStoresTheItems)
     QTime now(9, 4, 58);
     screen->setClock([&now] { return now; });
 
-    click(QStringLiteral("timedImportButton"));
-    EXPECT_TRUE(shown(QStringLiteral("Command4")));
-    EXPECT_TRUE(shown(QStringLiteral("Command33")));
-    click(QStringLiteral("Command4"));
+    click(ImportControl::TimedOffer);
+    EXPECT_TRUE(shown(ImportControl::TimedStart));
+    EXPECT_TRUE(shown(ImportControl::TimeSetting));
+    click(ImportControl::TimedStart);
     EXPECT_EQ(lastText(), NoImportTimeMessage());
     EXPECT_EQ(screen->mode(), ImportScreen::Mode::Interactive);
 
     client.dialogs.queueText(QStringLiteral("9:5"));
-    click(QStringLiteral("Command33"));
+    click(ImportControl::TimeSetting);
     EXPECT_EQ(clientFile()[ClientLine::ImportTime], QStringLiteral("09:05"));
     EXPECT_EQ(clientFile()[ClientLine::DataFolder], client.dataFolder());
 
     client.dialogs.clear();
-    click(QStringLiteral("Command4"));
+    click(ImportControl::TimedStart);
     EXPECT_EQ(screen->mode(), ImportScreen::Mode::Timed);
     EXPECT_EQ(shownButtons(), names({"Command7", "Command33", "Command44"}));
     EXPECT_EQ(text(QStringLiteral("statusLabel")), QStringLiteral("待機中"));
@@ -471,7 +481,7 @@ TEST_F(ImportScreenTest, TimedImportRunsOnceInItsMinuteAndStoresTheItems)
     EXPECT_EQ(record(2).text(ItemField::Name), QStringLiteral("品B"));
     EXPECT_EQ(ledgerCount(), 10);
     EXPECT_TRUE(client.dialogs.shown().isEmpty()); // unattended: no question, no message
-    EXPECT_EQ(colour(QStringLiteral("ImportStatusLamp")), ImportScreen::LampTimedDone);
+    EXPECT_EQ(colour(ImportControl::StatusLamp), ImportScreen::LampTimedDone);
     EXPECT_EQ(text(QStringLiteral("statusLabel")), QStringLiteral("待機中"));
     EXPECT_TRUE(text(QStringLiteral("lastRunLabel")).contains(QStringLiteral("2件取込")));
     EXPECT_FALSE(state().ledger.file); // the data files are closed while waiting
@@ -488,7 +498,7 @@ TEST_F(ImportScreenTest, TimedImportRunsOnceInItsMinuteAndStoresTheItems)
     EXPECT_EQ(record(1).text(ItemField::Name), QStringLiteral("品A"));
 
     // "終　了" ends the program instead of returning to the menu.
-    click(QStringLiteral("Command7"));
+    click(ImportControl::Exit);
     EXPECT_EQ(client.endRequests, 1);
     EXPECT_EQ(host.current(), screen);
 }
@@ -503,9 +513,9 @@ TEST_F(ImportScreenTest, TimedImportNeverWaitsOnAMessageFromTheLayersBelow)
     QTime now(9, 4, 0);
     screen->setClock([&now] { return now; });
     client.dialogs.queueText(QStringLiteral("9:05"));
-    click(QStringLiteral("timedImportButton"));
-    click(QStringLiteral("Command33"));
-    click(QStringLiteral("Command4"));
+    click(ImportControl::TimedOffer);
+    click(ImportControl::TimeSetting);
+    click(ImportControl::TimedStart);
     client.dialogs.clear();
 
     now = QTime(9, 5, 0);
@@ -531,8 +541,8 @@ TEST_F(ImportScreenTest, ACellWithoutItsValueRefusesTheImportAndSaysWhich)
     writeNoResultWorkbook();
     const QByteArray before = ledgerBytes();
     openScreen();
-    click(QStringLiteral("Command5"));
-    click(QStringLiteral("Command6"));
+    click(ImportControl::ItemMode);
+    click(ImportControl::ItemStart);
     // Asked, the user could not say Yes to it: it is told, not asked.
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_FALSE(client.dialogs.shown()[0].question);
@@ -549,9 +559,9 @@ TEST_F(ImportScreenTest, TimedImportRefusesACellWithoutItsValueAndShowsWhyUnderT
     QTime now(9, 4, 0);
     screen->setClock([&now] { return now; });
     client.dialogs.queueText(QStringLiteral("9:05"));
-    click(QStringLiteral("timedImportButton"));
-    click(QStringLiteral("Command33"));
-    click(QStringLiteral("Command4"));
+    click(ImportControl::TimedOffer);
+    click(ImportControl::TimeSetting);
+    click(ImportControl::TimedStart);
     client.dialogs.clear();
     now = QTime(9, 5, 0);
     screen->checkClock();
@@ -565,7 +575,7 @@ TEST_F(ImportScreenTest, TimedImportRefusesACellWithoutItsValueAndShowsWhyUnderT
 TEST_F(ImportScreenTest, ExitReturnsToTheMenu)
 {
     openScreen();
-    click(QStringLiteral("Command7"));
+    click(ImportControl::Exit);
     ASSERT_NE(host.current(), nullptr);
     EXPECT_EQ(host.current()->objectName(), QStringLiteral("menuStandIn"));
     EXPECT_TRUE(host.currentKey().isEmpty());

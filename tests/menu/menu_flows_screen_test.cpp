@@ -6,6 +6,7 @@
 #include "core/menu/menu_texts.h"
 #include "core/storage/item_record.h"
 #include "ui/menu/menu_alert_panel.h"
+#include "ui/menu/menu_control_names.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -103,7 +104,7 @@ TEST(MenuFlows, PasswordPanelRefusesEverythingUntilThePasswordIsTyped)
     m.writeSharedSettings({{SharedLine::LoginPassword, On}, {SharedLine::CommonDocuments, On}});
     ASSERT_TRUE(StoreLoginPassword(m.client.state, QStringLiteral("棚卸2024"), 1000));
     m.loadMenu();
-    ASSERT_FALSE(m.control("passwordPanel")->isHidden());
+    ASSERT_FALSE(m.control(MenuControl::Password)->isHidden());
 
     for (const char* button : {"ledgerButton", "importButton", "settingsButton", "commonDocumentsButton"}) {
         m.client.dialogs.clear();
@@ -118,7 +119,7 @@ TEST(MenuFlows, PasswordPanelRefusesEverythingUntilThePasswordIsTyped)
     EXPECT_EQ(m.lastText(), QStringLiteral("パスワードが違います。。"));
     EXPECT_EQ(m.client.dialogs.shown().last().title, QStringLiteral("確認"));
     EXPECT_TRUE(m.control<QLineEdit>("passwordBox")->text().isEmpty());
-    EXPECT_FALSE(m.control("passwordPanel")->isHidden());
+    EXPECT_FALSE(m.control(MenuControl::Password)->isHidden());
 
     // The caption shows what is typed.
     EXPECT_EQ(m.control<QLineEdit>("passwordBox")->echoMode(), QLineEdit::Password);
@@ -128,7 +129,7 @@ TEST(MenuFlows, PasswordPanelRefusesEverythingUntilThePasswordIsTyped)
     m.client.dialogs.clear();
     typePassword(m, QStringLiteral(" 棚卸2024 "));
     EXPECT_TRUE(m.client.dialogs.shown().isEmpty());
-    EXPECT_TRUE(m.control("passwordPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Password)->isHidden());
     EXPECT_TRUE(m.control<QLineEdit>("passwordBox")->text().isEmpty());
     m.click("ledgerButton");
     ASSERT_EQ(m.host.currentKey(), ScreenKey::Ledger);
@@ -136,7 +137,7 @@ TEST(MenuFlows, PasswordPanelRefusesEverythingUntilThePasswordIsTyped)
     // Back on the menu: no panel, and the buttons open at once.
     m.host.closeScreen();
     MenuClient::settle();
-    EXPECT_TRUE(m.control("passwordPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Password)->isHidden());
     m.click("settingsButton");
     EXPECT_EQ(m.host.currentKey(), ScreenKey::Settings);
     EXPECT_TRUE(m.client.dialogs.shown().isEmpty());
@@ -172,20 +173,20 @@ TEST(MenuFlows, HelpButtonsExamplesAndDataFolderCaption)
         EXPECT_EQ(m.lastText(), h.text);
     }
 
-    EXPECT_TRUE(m.control("examplesPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Examples)->isHidden());
     m.click("examplesButton");
-    EXPECT_FALSE(m.control("examplesPanel")->isHidden());
+    EXPECT_FALSE(m.control(MenuControl::Examples)->isHidden());
     EXPECT_TRUE(m.control<QLabel>("examplesText")->text().contains(QStringLiteral("運用事例")));
     m.click("examplesCloseButton");
-    EXPECT_TRUE(m.control("examplesPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Examples)->isHidden());
 
-    m.click("dataFolderSpot");
+    m.click(MenuControl::DataFolderSpot);
     EXPECT_FALSE(m.control("dataFolderCaption")->isHidden());
-    EXPECT_FALSE(m.control("dataFolderLabel")->isHidden());
-    EXPECT_EQ(m.control<QLabel>("dataFolderLabel")->text(), m.client.dataFolder());
-    m.click("backgroundPicture");
+    EXPECT_FALSE(m.control(MenuControl::DataFolder)->isHidden());
+    EXPECT_EQ(m.control<QLabel>(MenuControl::DataFolder)->text(), m.client.dataFolder());
+    m.click(MenuControl::Background);
     EXPECT_TRUE(m.control("dataFolderCaption")->isHidden());
-    EXPECT_TRUE(m.control("dataFolderLabel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::DataFolder)->isHidden());
 }
 
 TEST(MenuFlows, AlertLampsShowTheStockOfTheLedgerWhenTheMenuLoads)

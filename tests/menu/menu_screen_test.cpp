@@ -1,3 +1,4 @@
+#include "ui/menu/menu_control_names.h"
 #include "ui/menu/menu_screen.h"
 
 #include "core/storage/desktop_handover.h"
@@ -91,11 +92,11 @@ TEST_F(MenuScreenTest, ShowsVersionUserDateAndDataFolder)
     EXPECT_EQ(control<QLabel>("versionLabel")->text(), QStringLiteral("Ver20231023"));
     EXPECT_EQ(control<QLabel>("userLabel")->text(), QStringLiteral("TEV-PC-07"));
     EXPECT_EQ(control<QLabel>("dateLabel")->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-    EXPECT_EQ(control<QLabel>("dataFolderLabel")->text(), client.dataFolder());
-    EXPECT_TRUE(control("dataFolderLabel")->isHidden());
+    EXPECT_EQ(control<QLabel>(MenuControl::DataFolder)->text(), client.dataFolder());
+    EXPECT_TRUE(control(MenuControl::DataFolder)->isHidden());
     EXPECT_TRUE(control("dataFolderCaption")->isHidden());
-    EXPECT_TRUE(control("logoPicture")->isHidden());
-    EXPECT_TRUE(control("examplesPanel")->isHidden());
+    EXPECT_TRUE(control(MenuControl::Logo)->isHidden());
+    EXPECT_TRUE(control(MenuControl::Examples)->isHidden());
     auto* passwordBox = control<QLineEdit>("passwordBox");
     EXPECT_EQ(passwordBox->echoMode(), QLineEdit::Password);
     EXPECT_EQ(passwordBox->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, passwordBox), int(u'*'));
@@ -185,21 +186,21 @@ TEST_F(MenuScreenTest, PasswordPanelOnFirstLoadOnlyAndNotOnAReturn)
 {
     writeSharedSettings({{SharedLine::LoginPassword, On}});
     MenuScreen* menu = loadMenu();
-    EXPECT_FALSE(control("passwordPanel")->isHidden());
+    EXPECT_FALSE(control(MenuControl::Password)->isHidden());
     EXPECT_TRUE(session.PasswordRequired);
 
     ASSERT_TRUE(menu->openScreen(ScreenKey::Ledger));
     EXPECT_TRUE(session.MenuShownBefore);
     host.closeScreen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(control("passwordPanel")->isHidden());
+    EXPECT_TRUE(control(MenuControl::Password)->isHidden());
     EXPECT_TRUE(session.PasswordRequired); // still to be typed
     EXPECT_EQ(colourOf("loginPasswordSwitch"), WindowsColour::SwitchOn);
 
     writeSharedSettings({});
     session.MenuShownBefore = false;
     loadMenu();
-    EXPECT_TRUE(control("passwordPanel")->isHidden());
+    EXPECT_TRUE(control(MenuControl::Password)->isHidden());
     EXPECT_FALSE(session.PasswordRequired);
 }
 
@@ -210,7 +211,7 @@ TEST_F(MenuScreenTest, LogoIsPlacedByItsOffsetAndReportedWhenMissing)
         writeClientSettings({{ClientLine::ShowLogo, On}, {ClientLine::LogoOffset, QString::fromLatin1(offset)}});
         client.dialogs.clear();
         loadMenu();
-        EXPECT_EQ(control("logoPicture")->x(), twipsToPixels(16000 + QString::fromLatin1(offset).toInt())) << offset;
+        EXPECT_EQ(control(MenuControl::Logo)->x(), twipsToPixels(16000 + QString::fromLatin1(offset).toInt())) << offset;
         EXPECT_EQ(control<QComboBox>("logoOffsetChooser")->currentText(), QString::fromLatin1(offset));
         EXPECT_EQ(control<QComboBox>("logoOffsetChooser")->count(), 80);
         ASSERT_EQ(client.dialogs.shown().size(), 1);
@@ -226,8 +227,8 @@ TEST_F(MenuScreenTest, LogoIsPlacedByItsOffsetAndReportedWhenMissing)
     client.dialogs.clear();
     loadMenu();
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
-    EXPECT_FALSE(control("logoPicture")->isHidden());
-    EXPECT_FALSE(control<QLabel>("logoPicture")->pixmap().isNull());
+    EXPECT_FALSE(control(MenuControl::Logo)->isHidden());
+    EXPECT_FALSE(control<QLabel>(MenuControl::Logo)->pixmap().isNull());
 }
 
 TEST_F(MenuScreenTest, FirstStartWithoutSettingsFilesShowsEverythingOff)
@@ -242,7 +243,7 @@ TEST_F(MenuScreenTest, FirstStartWithoutSettingsFilesShowsEverythingOff)
         EXPECT_EQ(colourOf(name), WindowsColour::SwitchOff) << name;
     for (const char* name : {"stopAllSwitch", "loginPasswordSwitch", "viewOnlySwitch", "stopAllCaption"})
         EXPECT_TRUE(control(name)->isHidden()) << name;
-    EXPECT_TRUE(control("passwordPanel")->isHidden());
+    EXPECT_TRUE(control(MenuControl::Password)->isHidden());
     EXPECT_TRUE(control("commonDocumentsButton")->isHidden());
     // Only the data folder recovery may ask something.
     for (const auto& shown : client.dialogs.shown())

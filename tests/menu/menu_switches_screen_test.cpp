@@ -7,6 +7,7 @@
 #include "core/storage/shared_checks.h"
 #include "ui/common/twips.h"
 #include "ui/menu/menu_alert_panel.h"
+#include "ui/menu/menu_control_names.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -60,7 +61,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
     }
 
     // The template placement is switched from the lamp caption, which keeps its look at load.
-    auto* alerts = m.control<MenuAlertPanel>("alertPanel");
+    auto* alerts = m.control<MenuAlertPanel>(MenuControl::Alerts);
     EXPECT_EQ(alerts->placementColour(), 0u);
     for (const Answer answer : {Answer::Yes, Answer::No}) {
         m.client.dialogs.queueAnswer(answer);
@@ -69,7 +70,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
         EXPECT_EQ(alerts->placementColour(), answer == Answer::Yes ? WindowsColour::SwitchOn : WindowsColour::SwitchOff);
     }
     m.loadMenu();
-    EXPECT_EQ(m.control<MenuAlertPanel>("alertPanel")->placementColour(), 0u);
+    EXPECT_EQ(m.control<MenuAlertPanel>(MenuControl::Alerts)->placementColour(), 0u);
 }
 
 TEST(MenuSwitches, LogoFollowsItsSwitchAndItsPosition)
@@ -78,14 +79,14 @@ TEST(MenuSwitches, LogoFollowsItsSwitchAndItsPosition)
     m.writeClientSettings({{ClientLine::LogoOffset, QStringLiteral("20")}});
     m.writeSharedSettings({});
     m.loadMenu();
-    EXPECT_TRUE(m.control("logoPicture")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Logo)->isHidden());
 
     // Yes without a picture: the failure message, no logo.
     m.client.dialogs.queueAnswer(Answer::Yes);
     m.click("logoSwitch");
     EXPECT_EQ(m.client.dialogs.shown().size(), 2);
     EXPECT_TRUE(m.lastText().endsWith(QStringLiteral("yuuza.jpg\r　画像が登録されてません。。")));
-    EXPECT_TRUE(m.control("logoPicture")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Logo)->isHidden());
 
     QDir().mkpath(m.client.clientFolder() + QStringLiteral("設備画像"));
     QImage logo(80, 56, QImage::Format_RGB32);
@@ -93,19 +94,19 @@ TEST(MenuSwitches, LogoFollowsItsSwitchAndItsPosition)
     ASSERT_TRUE(logo.save(m.client.clientFolder() + QStringLiteral("設備画像/yuuza.jpg"), "JPG"));
     m.client.dialogs.queueAnswer(Answer::Yes);
     m.click("logoSwitch");
-    EXPECT_FALSE(m.control("logoPicture")->isHidden());
-    EXPECT_FALSE(m.control<QLabel>("logoPicture")->pixmap().isNull());
+    EXPECT_FALSE(m.control(MenuControl::Logo)->isHidden());
+    EXPECT_FALSE(m.control<QLabel>(MenuControl::Logo)->pixmap().isNull());
 
     // Choosing 1600 stores it and puts the logo at 17600 twips at once.
     auto* chooser = m.control<QComboBox>("logoOffsetChooser");
     chooser->setCurrentIndex(79);
     emit chooser->activated(79);
     EXPECT_EQ(m.clientFile()[ClientLine::LogoOffset], QStringLiteral("1600"));
-    EXPECT_EQ(m.control("logoPicture")->x(), twipsToPixels(17600));
+    EXPECT_EQ(m.control(MenuControl::Logo)->x(), twipsToPixels(17600));
 
     m.client.dialogs.queueAnswer(Answer::No);
     m.click("logoSwitch");
-    EXPECT_TRUE(m.control("logoPicture")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Logo)->isHidden());
 }
 
 TEST(MenuSwitches, AdministratorSwitchShowsItsLabelsAndClearsViewOnly)
@@ -220,7 +221,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.client.dialogs.queueText(QStringLiteral(" "));
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOff);
-    EXPECT_TRUE(m.control("passwordPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Password)->isHidden());
     EXPECT_NE(m.sharedFile()[SharedLine::LoginPassword], On);
     EXPECT_TRUE(m.client.state.EditPending);
 
@@ -231,7 +232,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOn);
     EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], On);
-    EXPECT_FALSE(m.control("passwordPanel")->isHidden());
+    EXPECT_FALSE(m.control(MenuControl::Password)->isHidden());
     EXPECT_FALSE(m.client.state.EditPending);
     m.client.dialogs.clear();
     m.click("ledgerButton");
@@ -245,7 +246,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     auto* box = m.control<QLineEdit>("passwordBox");
     box->setText(password);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_TRUE(m.control("passwordPanel")->isHidden());
+    EXPECT_TRUE(m.control(MenuControl::Password)->isHidden());
     m.click("ledgerButton");
     EXPECT_EQ(m.host.currentKey(), ScreenKey::Ledger);
     m.host.closeScreen();
@@ -270,7 +271,7 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
     m.writeSharedSettings({{SharedLine::LoginPassword, On}});
     ASSERT_TRUE(StoreLoginPassword(m.client.state, password, 1000));
     m.loadMenu();
-    ASSERT_FALSE(m.control("passwordPanel")->isHidden());
+    ASSERT_FALSE(m.control(MenuControl::Password)->isHidden());
     const SettingsLines clientBefore = m.clientFile();
 
     // The two clicks: Yes to the administrator question (the password prompt is cancelled), then No

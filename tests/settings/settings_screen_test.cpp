@@ -21,6 +21,7 @@
 #include "ui/common/screen_host.h"
 #include "ui/common/switch_label.h"
 #include "ui/common/twips.h"
+#include "ui/settings/settings_control_names.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/vocabulary_editor_panel.h"
 
@@ -148,7 +149,7 @@ protected:
     void click(const char* name) { control<QPushButton>(name)->click(); }
     FlexGrid* grid() { return control<FlexGrid>("vocabularyGrid"); }
     QLineEdit* box() { return control<QLineEdit>("wordEditBox"); }
-    QWidget* editor() { return control("vocabularyEditorPanel"); }
+    QWidget* editor() { return control(SettingsControl::VocabularyEditor); }
     QString countLabel() { return control<QLabel>("listCountLabel")->text(); }
     void clickRow(int row) { emit grid()->clicked(row, 2); }
     void enter(const QString& text)
@@ -628,7 +629,7 @@ TEST_F(SettingsScreenTest, VocabularyWorkbookGoesToTheDesktopOrReportsTheError)
     EXPECT_TRUE(desktop.opened.first().endsWith(QStringLiteral(".xlsx")));
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(lastShown().text, WorkbookWrittenNotice(desktop.opened.first()).text);
-    EXPECT_FALSE(control("excelBusyPanel")->isVisibleTo(screen));
+    EXPECT_FALSE(control(SettingsControl::ExcelBusy)->isVisibleTo(screen));
 
     // No program for workbooks: the file is there all the same, and the message says where.
     desktop.result = false;
@@ -664,7 +665,7 @@ protected:
         control<QLineEdit>("mailAddressEditor")->setText(QStringLiteral("hozen@example.jp"));
         QTest::keyClick(control<QLineEdit>("mailAddressEditor"), Qt::Key_Return);
     }
-    QList<QWidget*> everyPanel() { return {editor(), control("columnNamesPanel"), control("mailPanel")}; }
+    QList<QWidget*> everyPanel() { return {editor(), control(SettingsControl::ColumnNames), control(SettingsControl::Mail)}; }
     QString storedWord()
     {
         OtherPc other(state());

@@ -2,6 +2,7 @@
 
 #include "core/excel_import/import_folder_choice.h"
 #include "ui/common/widget_geometry.h"
+#include "ui/excel_import/import_control_names.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,8 +37,8 @@ ImportFolderPanel::ImportFolderPanel(QWidget* parent) : QFrame(parent)
     m_folderLabel = placed(new QLabel(this), QStringLiteral("chosenFolderLabel"), 5160, 480, 4320, 360);
     m_folderLabel->setFrameShape(QFrame::Box);
     m_workbooks = placed(new QListWidget(this), QStringLiteral("File1"), 5160, 960, 4320, 3840);
-    m_register = placed(new QPushButton(QStringLiteral("登　録"), this), QStringLiteral("Command9"), 5160, 4920, 2040, 600);
-    m_close = placed(new QPushButton(QStringLiteral("閉じる"), this), QStringLiteral("Command2"), 7440, 4920, 2040, 600);
+    m_register = placed(new QPushButton(QStringLiteral("登　録"), this), QString::fromLatin1(ImportControl::FolderRegister), 5160, 4920, 2040, 600);
+    m_close = placed(new QPushButton(QStringLiteral("閉じる"), this), QString::fromLatin1(ImportControl::FolderClose), 7440, 4920, 2040, 600);
 
     connect(m_drives, &QComboBox::activated, this, &ImportFolderPanel::driveChosen);
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -16,6 +16,7 @@
 #include "ui/common/screen_host.h"
 #include "ui/common/tab_order.h"
 #include "ui/common/widget_geometry.h"
+#include "ui/excel_import/import_control_names.h"
 #include "ui/excel_import/import_folder_panel.h"
 
 #include <QLabel>
@@ -49,7 +50,7 @@ void paintBackground(QWidget* widget, quint32 colour)
 
 ImportScreen::ImportScreen(ScreenHost& host, QWidget* parent) : QWidget(parent), m_host(host), m_state(host.state())
 {
-    setObjectName(QStringLiteral("Form10"));
+    setObjectName(QString::fromLatin1(ImportControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
     buildControls();
     buildTimedControls();
@@ -92,22 +93,22 @@ void ImportScreen::buildControls()
     m_kind = placed(new QLabel(QStringLiteral("在庫品件数"), this), QStringLiteral("kindLabel"), 360, 2520, 2400, 360);
     m_count = boxLabel(placed(new QLabel(this), QStringLiteral("countLabel"), 2880, 2520, 1800, 360));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_lamp = boxLabel(placed(new QLabel(this), QStringLiteral("ImportStatusLamp"), 4920, 2520, 480, 360));
+    m_lamp = boxLabel(placed(new QLabel(this), QString::fromLatin1(ImportControl::StatusLamp), 4920, 2520, 480, 360));
     paintBackground(m_lamp, WindowsColour::ButtonFace);
 
-    m_folderPanel = placed(new ImportFolderPanel(this), QStringLiteral("folderPanel"), 360, 3000,
+    m_folderPanel = placed(new ImportFolderPanel(this), QString::fromLatin1(ImportControl::FolderPanel), 360, 3000,
                            ImportFolderPanel::WidthTwips, ImportFolderPanel::HeightTwips);
 
-    m_itemMode = button(QStringLiteral("Command5"), QStringLiteral("在庫品データインポート"), 0);
-    m_itemStart = button(QStringLiteral("Command6"), QStringLiteral("在庫品インポート開始"), 0);
-    m_vocabularyMode = button(QStringLiteral("Command10"), QStringLiteral("在庫品項目インポート"), 1);
-    m_vocabularyStart = button(QStringLiteral("Command11"), QStringLiteral("在庫品項目INP開始"), 0);
-    m_cancel = button(QStringLiteral("Command8"), QStringLiteral("中　　止"), 1);
-    m_timedOffer = button(QStringLiteral("timedImportButton"), QStringLiteral("自動取込"), 2);
-    m_timedStart = button(QStringLiteral("Command4"), QStringLiteral("自動取り込開始"), 3);
-    m_timeSetting = button(QStringLiteral("Command33"), QStringLiteral("取り込時刻設定"), 4);
-    m_exit = button(QStringLiteral("Command7"), QStringLiteral("終　了"), 6);
-    m_help = button(QStringLiteral("Command44"), QStringLiteral("説明"), 7);
+    m_itemMode = button(QString::fromLatin1(ImportControl::ItemMode), QStringLiteral("在庫品データインポート"), 0);
+    m_itemStart = button(QString::fromLatin1(ImportControl::ItemStart), QStringLiteral("在庫品インポート開始"), 0);
+    m_vocabularyMode = button(QString::fromLatin1(ImportControl::VocabularyMode), QStringLiteral("在庫品項目インポート"), 1);
+    m_vocabularyStart = button(QString::fromLatin1(ImportControl::VocabularyStart), QStringLiteral("在庫品項目INP開始"), 0);
+    m_cancel = button(QString::fromLatin1(ImportControl::Cancel), QStringLiteral("中　　止"), 1);
+    m_timedOffer = button(QString::fromLatin1(ImportControl::TimedOffer), QStringLiteral("自動取込"), 2);
+    m_timedStart = button(QString::fromLatin1(ImportControl::TimedStart), QStringLiteral("自動取り込開始"), 3);
+    m_timeSetting = button(QString::fromLatin1(ImportControl::TimeSetting), QStringLiteral("取り込時刻設定"), 4);
+    m_exit = button(QString::fromLatin1(ImportControl::Exit), QStringLiteral("終　了"), 6);
+    m_help = button(QString::fromLatin1(ImportControl::Help), QStringLiteral("説明"), 7);
 }
 
 void ImportScreen::connectControls()

@@ -14,6 +14,7 @@
 #include "ui/menu/menu_admin_panel.h"
 #include "ui/menu/menu_alert_panel.h"
 #include "ui/menu/menu_buttons_panel.h"
+#include "ui/menu/menu_control_names.h"
 #include "ui/menu/menu_examples_panel.h"
 #include "ui/menu/menu_password_panel.h"
 #include "ui/menu/menu_switches_panel.h"
@@ -36,7 +37,7 @@ constexpr int LogoHeight = 840;
 MenuScreen::MenuScreen(ScreenHost& host, MenuSession& menu, QWidget* parent)
     : QWidget(parent), m_host(host), m_state(host.state()), m_menu(menu)
 {
-    setObjectName(QStringLiteral("MenuScreen"));
+    setObjectName(QString::fromLatin1(MenuControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
     buildControls();
     connectControls();
@@ -46,7 +47,7 @@ MenuScreen::MenuScreen(ScreenHost& host, MenuSession& menu, QWidget* parent)
 
 void MenuScreen::buildControls()
 {
-    m_background = placed(new ClickableLabel(this), QStringLiteral("backgroundPicture"), 0, 0, WidthTwips, HeightTwips);
+    m_background = placed(new ClickableLabel(this), QString::fromLatin1(MenuControl::Background), 0, 0, WidthTwips, HeightTwips);
 
     auto* title = placed(new QLabel(AppState::ProductName, this), QStringLiteral("productLabel"), 600, 300, 7200, 900);
     QFont titleFont = title->font();
@@ -56,26 +57,26 @@ void MenuScreen::buildControls()
     m_version = placed(new QLabel(this), QStringLiteral("versionLabel"), 600, 1300, 3600, 330);
     m_date = placed(new QLabel(this), QStringLiteral("dateLabel"), 11400, 360, 4200, 330);
     m_user = placed(new QLabel(this), QStringLiteral("userLabel"), 11400, 760, 4200, 330);
-    m_logo = placed(new QLabel(this), QStringLiteral("logoPicture"), LogoBaseLeftTwips, LogoTop, LogoWidth, LogoHeight);
+    m_logo = placed(new QLabel(this), QString::fromLatin1(MenuControl::Logo), LogoBaseLeftTwips, LogoTop, LogoWidth, LogoHeight);
     m_logo->setScaledContents(true);
 
-    m_buttons = placed(new MenuButtonsPanel(this), QStringLiteral("buttonsPanel"), 600, 2100,
+    m_buttons = placed(new MenuButtonsPanel(this), QString::fromLatin1(MenuControl::Buttons), 600, 2100,
                        MenuButtonsPanel::WidthTwips, MenuButtonsPanel::HeightTwips);
-    m_switches = placed(new MenuSwitchesPanel(this), QStringLiteral("switchesPanel"), 6000, 2100,
+    m_switches = placed(new MenuSwitchesPanel(this), QString::fromLatin1(MenuControl::Switches), 6000, 2100,
                         MenuSwitchesPanel::WidthTwips, MenuSwitchesPanel::HeightTwips);
-    m_alerts = placed(new MenuAlertPanel(this), QStringLiteral("alertPanel"), 6000, 6600, MenuAlertPanel::WidthTwips,
+    m_alerts = placed(new MenuAlertPanel(this), QString::fromLatin1(MenuControl::Alerts), 6000, 6600, MenuAlertPanel::WidthTwips,
                       MenuAlertPanel::HeightTwips);
-    m_admin = placed(new MenuAdminPanel(this), QStringLiteral("adminPanel"), 13200, 2100, MenuAdminPanel::WidthTwips,
+    m_admin = placed(new MenuAdminPanel(this), QString::fromLatin1(MenuControl::Administration), 13200, 2100, MenuAdminPanel::WidthTwips,
                      MenuAdminPanel::HeightTwips);
-    m_password = placed(new MenuPasswordPanel(this), QStringLiteral("passwordPanel"), 13200, 5000,
+    m_password = placed(new MenuPasswordPanel(this), QString::fromLatin1(MenuControl::Password), 13200, 5000,
                         MenuPasswordPanel::WidthTwips, MenuPasswordPanel::HeightTwips);
 
     m_dataFolderCaption = placed(new QLabel(QStringLiteral("データフォルダー位置"), this),
                                  QStringLiteral("dataFolderCaption"), 600, 8500, 2600, 330);
-    m_dataFolder = placed(new QLabel(this), QStringLiteral("dataFolderLabel"), 3300, 8500, 12000, 330);
-    m_dataFolderSpot = placed(new ClickableLabel(this), QStringLiteral("dataFolderSpot"), 18600, 9000, 360, 330);
+    m_dataFolder = placed(new QLabel(this), QString::fromLatin1(MenuControl::DataFolder), 3300, 8500, 12000, 330);
+    m_dataFolderSpot = placed(new ClickableLabel(this), QString::fromLatin1(MenuControl::DataFolderSpot), 18600, 9000, 360, 330);
 
-    m_examples = placed(new MenuExamplesPanel(this), QStringLiteral("examplesPanel"), 1800, 1200,
+    m_examples = placed(new MenuExamplesPanel(this), QString::fromLatin1(MenuControl::Examples), 1800, 1200,
                         MenuExamplesPanel::WidthTwips, MenuExamplesPanel::HeightTwips);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/settings/data_folder_panel.h"
 #include "ui/settings/mail_panel.h"
 #include "ui/settings/placement_boxes_widget.h"
+#include "ui/settings/settings_control_names.h"
 #include "ui/settings/vocabulary_editor_panel.h"
 
 #include <QComboBox>
@@ -67,16 +68,16 @@ QLabel* boxLabel(QLabel* label)
 
 SettingsScreen::SettingsScreen(ScreenHost& host, QWidget* parent) : QWidget(parent), m_host(host), m_state(host.state())
 {
-    setObjectName(QStringLiteral("form2"));
+    setObjectName(QString::fromLatin1(SettingsControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
     buildMainPanel();
     buildCommandBar();
-    m_editor = placed(new VocabularyEditorPanel(m_state, this), QStringLiteral("vocabularyEditorPanel"), PopupLeft,
+    m_editor = placed(new VocabularyEditorPanel(m_state, this), QString::fromLatin1(SettingsControl::VocabularyEditor), PopupLeft,
                       PopupTop, VocabularyEditorPanel::WidthTwips, VocabularyEditorPanel::HeightTwips);
     m_editor->setLighterReset([this] { lighterReset(); });
     addNamesAndMailPanels();
     addDataFolderPanels();
-    m_excelBusy = boxLabel(placed(new QLabel(QStringLiteral(" Excel出力中　"), this), QStringLiteral("excelBusyPanel"),
+    m_excelBusy = boxLabel(placed(new QLabel(QStringLiteral(" Excel出力中　"), this), QString::fromLatin1(SettingsControl::ExcelBusy),
                                   7440, 4080, 3000, 600));
     open();
     SetTabOrderOfScreen(this);
@@ -86,7 +87,7 @@ void SettingsScreen::buildMainPanel()
 {
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Panel);
-    m_mainPanel = placed(panel, QStringLiteral("mainPanel"), 120, 120, 6120, 9480);
+    m_mainPanel = placed(panel, QString::fromLatin1(SettingsControl::Main), 120, 120, 6120, 9480);
 
     auto* heading = placed(new QLabel(QStringLiteral("リスト項目情報"), panel), QStringLiteral("listHeading"), 240, 120, 3600, 420);
     QFont headingFont = heading->font();
@@ -163,10 +164,10 @@ void SettingsScreen::open()
 
 void SettingsScreen::addNamesAndMailPanels()
 {
-    auto* names = placed(new ColumnNamesPanel(m_state, this), QStringLiteral("columnNamesPanel"), PopupLeft, PopupTop,
+    auto* names = placed(new ColumnNamesPanel(m_state, this), QString::fromLatin1(SettingsControl::ColumnNames), PopupLeft, PopupTop,
                          ColumnNamesPanel::WidthTwips, ColumnNamesPanel::HeightTwips);
     addPopupPanel(names, m_namesButton);
-    m_mail = placed(new MailPanel(m_state, this), QStringLiteral("mailPanel"), PopupLeft, PopupTop,
+    m_mail = placed(new MailPanel(m_state, this), QString::fromLatin1(SettingsControl::Mail), PopupLeft, PopupTop,
                     MailPanel::WidthTwips, MailPanel::HeightTwips);
     addPopupPanel(m_mail, m_mailButton);
     m_mailFolder = m_state.setup.DataFolder;
@@ -188,7 +189,7 @@ void SettingsScreen::followDataFolder()
 // made through the boxes is shown by the panel as well.
 void SettingsScreen::addDataFolderPanels()
 {
-    auto* folder = placed(new DataFolderPanel(m_state, this), QStringLiteral("dataFolderPanel"), PopupLeft, PopupTop,
+    auto* folder = placed(new DataFolderPanel(m_state, this), QString::fromLatin1(SettingsControl::DataFolder), PopupLeft, PopupTop,
                           DataFolderPanel::WidthTwips, DataFolderPanel::HeightTwips);
     addPopupPanel(folder, m_dataFolderButton);
     auto* boxes = new PlacementBoxesWidget(m_state);
