@@ -25,7 +25,7 @@ int RunDelete(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     IoResult read;
     int count = 0;

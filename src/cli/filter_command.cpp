@@ -37,7 +37,7 @@ int RunFilter(Invocation& invocation)
     AppState* state = invocation.startUp();
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const FilterConditions conditions = NormaliseFilterConditions(*rows);
     if (!conditions.hasComplete()) {

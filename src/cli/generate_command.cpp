@@ -37,7 +37,7 @@ int RunGenerate(Invocation& invocation)
     if (!state)
         return ExitFailed;
     // Adding items is a data action: a stop of all clients by an administrator holds here too.
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
 
     const AppendResult result = AppendSyntheticItems(*state, static_cast<int>(*count), seed);

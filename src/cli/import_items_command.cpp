@@ -21,7 +21,7 @@ int RunImportItems(Invocation& invocation)
     AppState* state = invocation.startUp(arguments->check ? Invocation::Access::Read : Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const QString path = ImportInputPath(command, *state, *arguments, ImportWorkbookName::Items);
     if (path.isEmpty())

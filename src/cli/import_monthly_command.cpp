@@ -39,7 +39,7 @@ int RunImportMonthly(Invocation& invocation)
     AppState* state = invocation.startUp(check ? Invocation::Access::Read : Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const QString path = file.isEmpty() ? DailyInOutWorkbookPath(*state) : file;
     const MonthlyImportResult result = ImportMonthlyWorkbook(

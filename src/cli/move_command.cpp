@@ -37,7 +37,7 @@ int RunMove(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     // An unreadable ledger is said as such, not as an item number that is missing.
     if (!invocation.ledgerOpens(*state))

@@ -15,7 +15,7 @@ int RunRepair(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const RepairResult result = RepairLedger(*state, QDateTime::currentDateTime());
     if (!result.io) {

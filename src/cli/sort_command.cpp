@@ -14,7 +14,7 @@ int RunSort(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(*state))
+    if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const CommitResult committed = CommitSort(*state, {});
     if (!committed.ok()) {

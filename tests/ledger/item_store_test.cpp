@@ -189,6 +189,7 @@ TEST_F(EditSessionTest, FullLedgerRefusesANewItemWithTheCapacityMessage)
     dialogs().clear();
     EXPECT_EQ(session.store().status, StoreOutcome::Status::Refused);
     EXPECT_EQ(dialogs().shown().back().title, QStringLiteral("データ容量確認"));
+    EXPECT_EQ(dialogs().shown().back().text, CapacityMessage());
     EXPECT_EQ(RecordsIn(client.ledgerPath()), LedgerFiles::MaxRecords);
 }
 

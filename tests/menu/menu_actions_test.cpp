@@ -200,9 +200,9 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
 
     EXPECT_FALSE(MayOpenFromMenu(other.state(), other.menu, MenuTarget::Ledger));
     EXPECT_EQ(other.dialogs().shown().last().text, StoppedText);
-    EXPECT_FALSE(CheckStopAll(other.state()));
+    EXPECT_FALSE(CheckStopAll(other.state().dialogs, other.state()));
     EXPECT_EQ(other.temp.endRequests, 1);
-    EXPECT_TRUE(CheckStopAll(admin.state()));
+    EXPECT_TRUE(CheckStopAll(admin.state().dialogs, admin.state()));
     EXPECT_EQ(admin.temp.endRequests, 0);
 
     // Another administrator answering No only loses its own rights.
@@ -233,6 +233,6 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopSetBy], QString());
 
     other.state().setup.ClientSettings[ClientLine::Administrator] = Off;
-    EXPECT_TRUE(CheckStopAll(other.state()));
+    EXPECT_TRUE(CheckStopAll(other.state().dialogs, other.state()));
     EXPECT_TRUE(MayOpenFromMenu(other.state(), other.menu, MenuTarget::Ledger));
 }

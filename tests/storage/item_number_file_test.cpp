@@ -131,7 +131,7 @@ TEST(SharedChecks, StopAllEndsOnlyClientsWithoutAdministratorRights)
         client.state.setup.SharedSettings[1] = QString(); // the stop is seen only after a fresh read
         client.state.setup.ClientSettings[15] = c.admin;
 
-        EXPECT_EQ(CheckStopAll(client.state), !c.ends);
+        EXPECT_EQ(CheckStopAll(client.state.dialogs, client.state), !c.ends);
 
         EXPECT_EQ(client.endRequests, c.ends ? 1 : 0);
         if (c.ends) {

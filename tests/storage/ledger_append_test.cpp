@@ -40,8 +40,8 @@ TEST(LedgerAppend, AFullLedgerRefusesWithTheCapacityMessageAndWritesNothing)
     const AppendResult result = StoreNewItem(client.state, ItemRecord());
 
     EXPECT_EQ(result.status, AppendResult::Status::LedgerFull);
-    ASSERT_EQ(client.dialogs.shown().size(), 1);
-    EXPECT_EQ(client.dialogs.shown()[0].text, QStringLiteral("台帳データが 許容量台数 50009を超えました\r　確認してください。"));
+    EXPECT_TRUE(client.dialogs.shown().isEmpty()) << "the caller tells it";
+    EXPECT_EQ(CapacityMessage(), QStringLiteral("台帳データが 許容量台数 50009を超えました\r　確認してください。"));
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), before);
 }
 

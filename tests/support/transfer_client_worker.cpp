@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     clock.start();
     for (int k = 1; clock.elapsed() < millis; ++k) {
         state.programEnded = false;
-        if (!CheckStopAll(state)) {
+        if (!CheckStopAll(state.dialogs, state)) {
             print(QStringLiteral("stopped"));
             QThread::msleep(20);
             continue;

@@ -330,6 +330,6 @@ bool EditSession::reloadFromLedger()
         return false;
     rememberLoaded(*record, stamp);
     showItem(*record);
-    CheckStopAll(m_state);
+    CheckStopAll(m_state.dialogs, m_state);
     return true;
 }

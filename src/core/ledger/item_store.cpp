@@ -101,6 +101,7 @@ StoreOutcome EditSession::storeNew()
     case AppendResult::Status::Stored:
         break;
     case AppendResult::Status::LedgerFull:
+        m_state.dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     case AppendResult::Status::Busy:
@@ -224,7 +225,7 @@ StoreOutcome EditSession::storeCorrection()
         break;
     }
     if (logWritten)
-        ReportChangeLogResult(m_state, *logWritten);
+        ReportChangeLogResult(m_state.dialogs, m_state, *logWritten);
     rememberLoaded(m_item);
     outcome.status = StoreOutcome::Status::Stored;
     outcome.recordNo = recordNo;

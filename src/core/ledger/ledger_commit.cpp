@@ -299,7 +299,7 @@ CommitResult ledgerEditLocked(AppState& state, const RecordsBuilder& build, cons
 CommitResult reported(AppState& state, CommitResult result)
 {
     if (result.ok())
-        ReportChangeLogResult(state, result.logWritten);
+        ReportChangeLogResult(state.dialogs, state, result.logWritten);
     return result;
 }
 

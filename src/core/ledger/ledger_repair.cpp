@@ -88,7 +88,7 @@ RepairResult repairLocked(AppState& state, const QDateTime& now)
         log.addLine(gone.recordNo, QString(), {gone.reason});
     const IoResult logWritten = log.write();
     lock.release();
-    ReportChangeLogResult(state, logWritten);
+    ReportChangeLogResult(state.dialogs, state, logWritten);
     return result;
 }
 

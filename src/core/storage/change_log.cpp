@@ -193,7 +193,7 @@ QString ChangeLogFailureMessage(const IoResult& io)
         + DescribeFileError(ClassifyFileError(io.errorCode, io.path)) + u'\r' + QStringLiteral("　") + io.path;
 }
 
-void ReportChangeLogResult(AppState& state, const IoResult& written)
+void ReportChangeLogResult(Dialogs& dialogs, AppState& state, const IoResult& written)
 {
     if (written) {
         state.ChangeLogFailureShown = false;
@@ -202,5 +202,5 @@ void ReportChangeLogResult(AppState& state, const IoResult& written)
     if (state.ChangeLogFailureShown)
         return;
     state.ChangeLogFailureShown = true;
-    state.dialogs.inform(QStringLiteral("異常確認"), ChangeLogFailureMessage(written));
+    dialogs.inform(QStringLiteral("異常確認"), ChangeLogFailureMessage(written));
 }

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <array>
 
+class Dialogs;
 struct AppState;
 
 // The operations the log names.
@@ -99,5 +100,5 @@ QList<ChangeLogEntry> ReadItemHistory(const AppState& state, const QString& item
 
 // After the ledger lock is released: a failed write shows ChangeLogFailureMessage (title
 // "異常確認") unless this client has already been told since its last successful write.
-void ReportChangeLogResult(AppState& state, const IoResult& written);
+void ReportChangeLogResult(Dialogs& dialogs, AppState& state, const IoResult& written);
 QString ChangeLogFailureMessage(const IoResult& io);

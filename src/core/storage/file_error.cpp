@@ -113,7 +113,7 @@ FileErrorAction ActionForFileError(FileErrorKind kind)
     }
 }
 
-bool FileErrorStop(AppState& state, int errorCode, const QString& path)
+bool FileErrorStop(Dialogs& dialogs, AppState& state, int errorCode, const QString& path)
 {
     state.closeAllFiles();
     const FileErrorKind kind = ClassifyFileError(errorCode, path);
@@ -122,7 +122,7 @@ bool FileErrorStop(AppState& state, int errorCode, const QString& path)
     const FileErrorAction action = ActionForFileError(kind);
     if (action == FileErrorAction::Nothing)
         return true;
-    state.dialogs.inform(QStringLiteral("異常確認"), u' ' + DescribeFileError(kind) + state.fileErrorSuffix);
+    dialogs.inform(QStringLiteral("異常確認"), u' ' + DescribeFileError(kind) + state.fileErrorSuffix);
     if (action == FileErrorAction::MessageAndEnd) {
         state.requestEnd();
         return false;

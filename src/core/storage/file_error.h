@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class Dialogs;
 struct AppState;
 
 enum class FileErrorKind {
@@ -40,4 +41,4 @@ FileErrorAction ActionForFileError(FileErrorKind kind);
 // Shows " " + description + suffix (titled "異常確認") where the kind asks for it and ends the
 // program where it asks for that. The suffix for a missing path, once set, stays for the run.
 // Returns true when the program goes on.
-bool FileErrorStop(AppState& state, int errorCode, const QString& path = QString());
+bool FileErrorStop(Dialogs& dialogs, AppState& state, int errorCode, const QString& path = QString());

@@ -97,7 +97,7 @@ AppendResult AppendRecords(AppState& state, int count,
     const AppendResult result = appendUnderLock(state, count, fill, log ? *log : counted, log != nullptr);
     // Told once the lock is released, so that other clients are not kept waiting.
     if (result.stored())
-        ReportChangeLogResult(state, result.logWritten);
+        ReportChangeLogResult(state.dialogs, state, result.logWritten);
     return result;
 }
 
@@ -119,7 +119,5 @@ AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* lo
     ChangeLog appended(state, ChangeOperation::Appended);
     AppendResult result = AppendRecords(state, 1, [&](int, ItemRecord& record) { record = item; },
                                         log ? log : &appended);
-    if (result.status == AppendResult::Status::LedgerFull)
-        state.dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
     return result;
 }

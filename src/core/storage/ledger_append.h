@@ -35,6 +35,7 @@ AppendResult AppendRecords(AppState& state, int count,
 QString LedgerWriteFailureMessage(const IoResult& io, bool partLeft = false);
 
 // Stores `item` as a new item at the end of the ledger (its record number is the result's
-// firstRecordNo). A full ledger shows the capacity message and writes nothing.
-// The change log's line goes to `log` (by default a plain "追加" line with the item's fields).
+// firstRecordNo). A full ledger writes nothing and says nothing (LedgerFull: the caller tells
+// CapacityMessage). The change log's line goes to `log` (by default a plain "追加" line with the
+// item's fields).
 AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* log = nullptr);

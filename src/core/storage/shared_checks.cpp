@@ -5,14 +5,13 @@
 #include "core/storage/field_text.h"
 #include "core/storage/settings_files.h"
 
-bool CheckStopAll(AppState& state)
+bool CheckStopAll(Dialogs& dialogs, AppState& state)
 {
-    ReadSharedSettingsOrRecover(state.dialogs, state);
+    ReadSharedSettingsOrRecover(dialogs, state);
     if (ReadFlag(state.setup.SharedSettings[SharedLine::StopAll])
         && !ReadFlag(state.setup.ClientSettings[ClientLine::Administrator])) {
-        state.dialogs.inform(QStringLiteral("管理確認"),
-                             QStringLiteral(" 管理者権限で全クライアントサーバが停止設定されました。 ") + u'\r'
-                                 + QStringLiteral(" ソフトを停止します。 "));
+        dialogs.inform(QStringLiteral("管理確認"), QStringLiteral(" 管理者権限で全クライアントサーバが停止設定されました。 ")
+                                                   + u'\r' + QStringLiteral(" ソフトを停止します。 "));
         state.requestEnd();
         return false;
     }

@@ -9,7 +9,7 @@ struct AppState;
 
 // Re-reads the shared settings; when all clients are stopped and this client has no
 // administrator rights, says so and ends the program. Returns false when the program ends.
-bool CheckStopAll(AppState& state);
+bool CheckStopAll(Dialogs& dialogs, AppState& state);
 
 // What a view-only client is told when it tries to change data (lines joined by CR).
 QString ViewOnlyRefusalMessage();

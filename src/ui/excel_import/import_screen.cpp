@@ -149,7 +149,7 @@ void ImportScreen::open()
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
     }
-    CheckStopAll(m_state);
+    CheckStopAll(m_state.dialogs, m_state);
     m_mode = Mode::Interactive;
 }
 

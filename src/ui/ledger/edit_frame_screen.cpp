@@ -181,7 +181,7 @@ void EditFrameController::newItem()
     m_session.startNew();
     draw();
     m_screen.editFrame()->modeCaption()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state);
+    CheckStopAll(m_state.dialogs, m_state);
 }
 
 void EditFrameController::correctItem()
@@ -219,14 +219,14 @@ void EditFrameController::openRecord(int recordNo)
     m_session.startCorrect(recordNo);
     draw();
     m_screen.editFrame()->modeCaption()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state);
+    CheckStopAll(m_state.dialogs, m_state);
 }
 
 void EditFrameController::copyItem()
 {
     m_vocabulary->hide();
     closePad();
-    if (!CheckStopAll(m_state))
+    if (!CheckStopAll(m_state.dialogs, m_state))
         return;
     m_session.copy();
     draw();
@@ -236,7 +236,7 @@ void EditFrameController::copyItem()
 bool EditFrameController::storeItem()
 {
     closePad();
-    if (!CheckStopAll(m_state))
+    if (!CheckStopAll(m_state.dialogs, m_state))
         return false;
     StoreOutcome outcome;
     {

@@ -251,7 +251,7 @@ void LedgerScreen::clearTransientPanels()
     m_pageButtons->show();
     m_editFrame->modeCaption()->setColourValue(LedgerColour::ModeCaption);
     m_list->backupMark()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state);
+    CheckStopAll(m_state.dialogs, m_state);
 }
 
 void LedgerScreen::resetListGrid()
