@@ -55,7 +55,7 @@ AppState* Invocation::startUp(Access access)
     state->ChangeOrigin = QStringLiteral("tev-cli ") + m_commandName;
     // A stop request (the stop-all check) ends the command; the caller sees programEnded.
     state->endProgram = [] {};
-    RunStartupSequence(*state);
+    RunStartupSequence(state->dialogs, *state);
     if (access != Access::Inspect && !dataUsable(*state, access))
         return nullptr;
     m_state = std::move(state);

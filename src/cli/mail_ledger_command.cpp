@@ -30,7 +30,8 @@ int RunMailLedger(Invocation& invocation)
     if (const int status = ReportWorkbookExport(QStringLiteral("mail-ledger"), written.status, written.path, &written.ledger);
         status != ExitSuccess)
         return status;
-    const PurchaseMailResult mailed = SendPurchaseMail(*state, OutputMailRequest(*state, written.path, today));
+    const PurchaseMailResult mailed = SendPurchaseMail(state->dialogs, *state,
+                                                       OutputMailRequest(*state, written.path, today));
     if (mailed.outcome != PurchaseMailOutcome::Sent) {
         if (!mailed.detail.isEmpty())
             PrintError(QStringLiteral("tev-cli mail-ledger: %1\n").arg(mailed.detail));

@@ -32,7 +32,7 @@ protected:
     void registerServer()
     {
         dialogs().queueAnswer(Answer::Yes);
-        ASSERT_EQ(RegisterDataFolder(state(), server).outcome, RegisterOutcome::Registered);
+        ASSERT_EQ(RegisterDataFolder(state().dialogs, state(), server).outcome, RegisterOutcome::Registered);
         dialogs().clear();
     }
     // Transfer towards the server with the given answers to the transfer and the copy question.
@@ -41,7 +41,7 @@ protected:
     {
         dialogs().queueAnswer(transferAnswer);
         dialogs().queueAnswer(copyAnswer);
-        return TransferDataFolder(state(), server, hooks);
+        return TransferDataFolder(state().dialogs, state(), server, hooks);
     }
     QStringList informed() const
     {
@@ -87,7 +87,7 @@ protected:
         restarted->state.endProgram = [] {};
         for (Answer answer : answers)
             restarted->dialogs.queueAnswer(answer);
-        RunStartupSequence(restarted->state);
+        RunStartupSequence(restarted->state.dialogs, restarted->state);
         return restarted;
     }
     static int ledgerItems(AppState& state)
@@ -121,7 +121,7 @@ TEST(NormaliseCandidate, TrimsAndKeepsExactlyOneTrailingSeparator)
 TEST_F(DataFolderTransferTest, RegisteringAPathWithThreeTrailingSeparatorsStoresExactlyOne)
 {
     dialogs().queueAnswer(Answer::Yes);
-    const RegisterResult result = RegisterDataFolder(state(), QStringLiteral(" ") + server + QStringLiteral("//"));
+    const RegisterResult result = RegisterDataFolder(state().dialogs, state(), QStringLiteral(" ") + server + QStringLiteral("//"));
 
     EXPECT_EQ(result.outcome, RegisterOutcome::Registered);
     EXPECT_EQ(result.pathLabel, server);
@@ -163,7 +163,7 @@ TEST_F(DataFolderTransferTest, RefusedRegistrationsChangeNothing)
         dialogs().clear();
         if (c.answer)
             dialogs().queueAnswer(*c.answer);
-        const RegisterResult result = RegisterDataFolder(state(), c.typed);
+        const RegisterResult result = RegisterDataFolder(state().dialogs, state(), c.typed);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.pathLabel, inUse);
         if (!c.message.isEmpty()) {
@@ -224,7 +224,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
     TempClient second;
     second.state.setup.ClientSettings[ClientLine::DataFolder] = second.clientFolder();
     second.dialogs.queueAnswer(Answer::Yes);
-    ASSERT_EQ(RegisterDataFolder(second.state, server).outcome, RegisterOutcome::Registered);
+    ASSERT_EQ(RegisterDataFolder(second.state.dialogs, second.state, server).outcome, RegisterOutcome::Registered);
     ASSERT_TRUE(ReadSharedSettings(second.state));
     ReadVocabularyLists(second.state);
     EXPECT_EQ(second.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("語4b"));
@@ -268,7 +268,7 @@ TEST_F(DataFolderTransferTest, RefusedTransfersCreateAndCopyNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs().clear();
-        const TransferResult result = TransferDataFolder(state(), c.pathLabel);
+        const TransferResult result = TransferDataFolder(state().dialogs, state(), c.pathLabel);
         EXPECT_NE(result.outcome, TransferOutcome::Transferred);
         ASSERT_EQ(dialogs().shown().size(), 1);
         EXPECT_EQ(dialogs().shown()[0].text, c.message);
@@ -287,7 +287,7 @@ TEST_F(DataFolderTransferTest, TransferOntoItsOwnSourceIsRefused)
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = server;
     WriteClientSettings(state());
     state().setup.DataFolder = server;
-    const TransferResult result = TransferDataFolder(state(), server + QStringLiteral("/"));
+    const TransferResult result = TransferDataFolder(state().dialogs, state(), server + QStringLiteral("/"));
 
     EXPECT_EQ(result.outcome, TransferOutcome::RefusedSameAsSource);
     ASSERT_EQ(dialogs().shown().size(), 1);
@@ -394,7 +394,7 @@ TEST_F(DataFolderTransferTest, AShortCopyIsReportedAndLeavesTheTargetsOldFileInP
     dialogs().queueAnswer(Answer::Yes);
     dialogs().queueAnswer(Answer::No);
     dialogs().queueAnswer(Answer::Yes);
-    const TransferResult result = TransferDataFolder(state(), server, hooks);
+    const TransferResult result = TransferDataFolder(state().dialogs, state(), server, hooks);
 
     EXPECT_EQ(result.outcome, TransferOutcome::NotTransferred);
     EXPECT_EQ(result.failedFiles, QStringList{QStringLiteral("Ma在庫品.dat")});
@@ -428,14 +428,14 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     dialogs().clear();
 
     dialogs().queueAnswer(Answer::No);
-    EXPECT_FALSE(ReturnToProgramFolder(state()));
+    EXPECT_FALSE(ReturnToProgramFolder(state().dialogs, state()));
     EXPECT_EQ(clientFile()[1], server);
 
     // The program folder holds the data the transfer left, marked as moved: using them again is
     // asked separately, No by default, and Yes makes the folder writable again.
     dialogs().clear();
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_FALSE(ReturnToProgramFolder(state()));
+    EXPECT_FALSE(ReturnToProgramFolder(state().dialogs, state()));
     ASSERT_EQ(dialogs().shown().size(), 2);
     EXPECT_EQ(dialogs().shown()[0].text, ReturnToProgramFolderQuestion(server, client.clientFolder()));
     EXPECT_EQ(dialogs().shown()[1].text, UseMovedProgramFolderQuestion(client.clientFolder(), server));
@@ -445,7 +445,7 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     state().EditPending = true;
     dialogs().queueAnswer(Answer::Yes);
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_TRUE(ReturnToProgramFolder(state()));
+    EXPECT_TRUE(ReturnToProgramFolder(state().dialogs, state()));
     EXPECT_FALSE(MovedDataFolder(client.clientFolder()));
     EXPECT_TRUE(ChangeSharedSettings(state(), {{SharedLine::ImportFolder, client.clientFolder()}}).ok);
     const SettingsLines file = clientFile();
@@ -466,20 +466,20 @@ TEST_F(DataFolderTransferTest, AMissingDataFolderLeadsToTheRecoveryQuestionWhenT
     QDir(server).removeRecursively();
 
     dialogs().queueAnswer(Answer::No);
-    EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Unusable);
+    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Unusable);
     ASSERT_EQ(dialogs().shown().size(), 1); // one question, not the general recovery as well
     EXPECT_EQ(dialogs().shown()[0].text, PanelRecoveryQuestion(server));
     EXPECT_EQ(state().setup.DataFolder, server);
 
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Recovered);
+    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Recovered);
     EXPECT_EQ(clientFile()[1], client.clientFolder());
     EXPECT_EQ(clientFile()[3], QStringLiteral("0"));
     EXPECT_EQ(state().setup.DataFolder, client.clientFolder());
     EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
 
     dialogs().clear();
-    EXPECT_EQ(PrepareDataFolderPanel(state()), PanelOpening::Ready);
+    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Ready);
     EXPECT_TRUE(dialogs().shown().isEmpty());
 }
 
@@ -589,7 +589,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         ASSERT_TRUE(ledgerOfB.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
         ledgerOfB.close();
         b.dialogs.queueAnswer(Answer::Yes);
-        ASSERT_EQ(RegisterDataFolder(b.state, server).outcome, RegisterOutcome::Registered);
+        ASSERT_EQ(RegisterDataFolder(b.state.dialogs, b.state, server).outcome, RegisterOutcome::Registered);
         b.dialogs.clear();
 
         const QString question = TargetHoldsDataQuestion(b.clientFolder(), ReadLedgerFacts(b.clientFolder()), server,
@@ -597,7 +597,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         b.dialogs.queueAnswer(Answer::Yes);
         for (Answer answer : c.answers)
             b.dialogs.queueAnswer(answer);
-        const TransferResult result = TransferDataFolder(b.state, server);
+        const TransferResult result = TransferDataFolder(b.state.dialogs, b.state, server);
 
         EXPECT_EQ(result.outcome, c.outcome);
         const QList<ScriptedDialogs::Shown>& shown = b.dialogs.shown();
@@ -663,7 +663,7 @@ TEST_F(DataFolderTransferTest, AKilledTransferIsGivenUpOrFinishedAtTheNextStartN
         };
         dialogs().queueAnswer(Answer::Yes);
         dialogs().queueAnswer(Answer::Yes);
-        EXPECT_THROW(TransferDataFolder(state(), server, hooks), Killed);
+        EXPECT_THROW(TransferDataFolder(state().dialogs, state(), server, hooks), Killed);
         ASSERT_EQ(clientFile()[1], old);
         ASSERT_EQ(clientFile()[ClientLine::TransferTarget], server);
 

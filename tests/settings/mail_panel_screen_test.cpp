@@ -122,7 +122,7 @@ TEST_F(MailPanelTest, RegistrationWritesTheFileThatTheNextStartUpReads)
     ScriptedDialogs dialogs;
     AppState fresh(dialogs);
     fresh.setup.ClientFolder = client.clientFolder();
-    RunStartupSequence(fresh);
+    RunStartupSequence(fresh.dialogs, fresh);
     EXPECT_EQ(fresh.setup.MailAddressTable, expected);
 }
 

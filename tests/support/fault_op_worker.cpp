@@ -221,7 +221,7 @@ int main(int argc, char** argv)
         ok = args.size() == 4 && prepare(state, folder, args[3]);
     } else {
         state.endProgram = [] {};
-        RunStartupSequence(state);
+        RunStartupSequence(state.dialogs, state);
         if (operation == QStringLiteral("settings"))
             ok = writeSettings(state);
         else if (operation == QStringLiteral("client-settings"))

@@ -133,7 +133,7 @@ public:
         placeClientIn(folder);
         m_state.setup.ClientFolder = m_clientFolder;
         m_state.endProgram = [] {};
-        RunStartupSequence(m_state);
+        RunStartupSequence(m_state.dialogs, m_state);
         m_state.setup.PcName = QStringLiteral("PC%1").arg(index);
         // Questions ("overwrite the other client's change?") are answered No: this client never
         // decides to undo another client's work.

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     AppState state(dialogs);
     state.setup.ClientFolder = args[1];
     state.endProgram = [] {};
-    RunStartupSequence(state);
+    RunStartupSequence(state.dialogs, state);
     const QString prefix = args[2];
     const QString item = args[3];
     const qint64 millis = args[4].toLongLong() * 1000;

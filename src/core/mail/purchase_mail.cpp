@@ -107,34 +107,34 @@ PurchaseMailRequest OutputMailRequest(const AppState& state, const QString& path
                                QDir::toNativeSeparators(QDir(state.setup.DataFolder).relativeFilePath(path))};
 }
 
-bool PurchaseMailWanted(AppState& state)
+bool PurchaseMailWanted(Dialogs& dialogs, AppState& state)
 {
     if (PurchaseMailToList(state.setup.MailAddressTable).isEmpty())
         return false;
-    return state.dialogs.ask(PurchaseMailTitle(), PurchaseMailOfferQuestion()) == Dialogs::Answer::Yes;
+    return dialogs.ask(PurchaseMailTitle(), PurchaseMailOfferQuestion()) == Dialogs::Answer::Yes;
 }
 
-PurchaseMailResult SendPurchaseMail(AppState& state, const PurchaseMailRequest& request)
+PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const PurchaseMailRequest& request)
 {
     PurchaseMailResult result;
     const QString to = PurchaseMailToList(state.setup.MailAddressTable);
     if (to.isEmpty()) {
-        state.dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
+        dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
         result.outcome = PurchaseMailOutcome::NoRecipients;
         return result;
     }
     if (request.attachmentPath.isEmpty()) {
-        state.dialogs.inform(PurchaseMailTitle(), NoAttachmentMessage());
+        dialogs.inform(PurchaseMailTitle(), NoAttachmentMessage());
         result.outcome = PurchaseMailOutcome::NoAttachment;
         return result;
     }
     const MailResult sent = composeAndSend(state, to, request, result.recipients);
     if (!sent) {
         result.detail = sent.detail;
-        MailErrorReport(state.dialogs);
+        MailErrorReport(dialogs);
         return result;
     }
     result.outcome = PurchaseMailOutcome::Sent;
-    state.dialogs.inform(PurchaseMailTitle(), MailSentMessage(request.attachmentName));
+    dialogs.inform(PurchaseMailTitle(), MailSentMessage(request.attachmentName));
     return result;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+class Dialogs;
 struct AppState;
 
 struct PurchaseMailRequest {
@@ -40,7 +41,7 @@ PurchaseMailRequest OutputMailRequest(const AppState& state, const QString& path
 
 // After an output: true when at least one recipient is registered and the user answers Yes to
 // the offer (no question without recipients).
-bool PurchaseMailWanted(AppState& state);
+bool PurchaseMailWanted(Dialogs& dialogs, AppState& state);
 
 // The send with its checks and messages.
-PurchaseMailResult SendPurchaseMail(AppState& state, const PurchaseMailRequest& request);
+PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const PurchaseMailRequest& request);

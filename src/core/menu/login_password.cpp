@@ -55,9 +55,9 @@ std::optional<StoredPassword> readStoredPassword(const QString& path)
     return stored;
 }
 
-void tellWrongPassword(AppState& state)
+void tellWrongPassword(Dialogs& dialogs, AppState& state)
 {
-    state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("パスワードが違います。。"));
+    dialogs.inform(QStringLiteral("確認"), QStringLiteral("パスワードが違います。。"));
 }
 
 } // namespace
@@ -95,30 +95,30 @@ bool CheckLoginPassword(const AppState& state, const QString& typed)
     return EqualInConstantTime(Pbkdf2HmacSha256(bytes, stored->salt, stored->iterations, KeyLength), stored->key);
 }
 
-void ApplyLoginPasswordCheck(AppState& state, MenuSession& menu, bool accepted)
+void ApplyLoginPasswordCheck(Dialogs& dialogs, AppState& state, MenuSession& menu, bool accepted)
 {
     if (accepted)
         menu.PasswordRequired = false;
     else
-        tellWrongPassword(state);
+        tellWrongPassword(dialogs, state);
 }
 
-bool SubmitLoginPassword(AppState& state, MenuSession& menu, const QString& typed)
+bool SubmitLoginPassword(Dialogs& dialogs, AppState& state, MenuSession& menu, const QString& typed)
 {
     const bool accepted = CheckLoginPassword(state, typed);
-    ApplyLoginPasswordCheck(state, menu, accepted);
+    ApplyLoginPasswordCheck(dialogs, state, menu, accepted);
     return accepted;
 }
 
-PasswordConfirmation ConfirmLoginPassword(AppState& state, const QString& prompt)
+PasswordConfirmation ConfirmLoginPassword(Dialogs& dialogs, AppState& state, const QString& prompt)
 {
     for (int attempt = 0; attempt < LoginPasswordAttempts; ++attempt) {
-        const std::optional<QString> typed = state.dialogs.askText(QStringLiteral("管理確認"), prompt, true);
+        const std::optional<QString> typed = dialogs.askText(QStringLiteral("管理確認"), prompt, true);
         if (!typed)
             return PasswordConfirmation::Cancelled;
         if (CheckLoginPassword(state, *typed))
             return PasswordConfirmation::Accepted;
-        tellWrongPassword(state);
+        tellWrongPassword(dialogs, state);
     }
     return PasswordConfirmation::Refused;
 }
@@ -131,24 +131,24 @@ bool RefuseUntilLoggedIn(Dialogs& dialogs, const MenuSession& menu)
     return true;
 }
 
-std::optional<QString> AskNewLoginPassword(AppState& state)
+std::optional<QString> AskNewLoginPassword(Dialogs& dialogs, AppState& state)
 {
     const QString title = QStringLiteral("登録確認");
     const std::optional<QString> first
-        = state.dialogs.askText(title, QStringLiteral("新しいログインパスワードを入力してください。"), true);
+        = dialogs.askText(title, QStringLiteral("新しいログインパスワードを入力してください。"), true);
     if (!first)
         return std::nullopt;
     if (first->trimmed().isEmpty()) {
-        state.dialogs.inform(title, joinLines({QStringLiteral("パスワードが入力されていません。"),
+        dialogs.inform(title, joinLines({QStringLiteral("パスワードが入力されていません。"),
                                                QStringLiteral("ログインパスワードは設定されません。")}));
         return std::nullopt;
     }
     const std::optional<QString> second
-        = state.dialogs.askText(title, QStringLiteral("確認のため、もう一度入力してください。"), true);
+        = dialogs.askText(title, QStringLiteral("確認のため、もう一度入力してください。"), true);
     if (!second)
         return std::nullopt;
     if (second->trimmed() != first->trimmed()) {
-        state.dialogs.inform(title, joinLines({QStringLiteral("パスワードが一致しません。"),
+        dialogs.inform(title, joinLines({QStringLiteral("パスワードが一致しません。"),
                                                QStringLiteral("ログインパスワードは設定されません。")}));
         return std::nullopt;
     }

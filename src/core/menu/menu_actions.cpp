@@ -15,9 +15,9 @@ namespace {
 const QString Confirm = QStringLiteral("登録確認");
 const QString Administration = QStringLiteral("管理確認");
 
-bool yes(AppState& state, const QString& text)
+bool yes(Dialogs& dialogs, AppState& state, const QString& text)
 {
-    return state.dialogs.ask(Confirm, text) == Dialogs::Answer::Yes;
+    return dialogs.ask(Confirm, text) == Dialogs::Answer::Yes;
 }
 
 // Stores the stop flag and who set it; the other lines stay as other clients left them.
@@ -31,18 +31,18 @@ void storeStop(AppState& state, bool stopped)
 // otherwise anyone at a menu could make this client an administrator and switch the password off
 // or release the stop of all clients. The switch is read from the file, as another client may
 // have set it since this menu loaded.
-bool mayBecomeAdministrator(AppState& state)
+bool mayBecomeAdministrator(Dialogs& dialogs, AppState& state)
 {
-    ReadSharedSettingsOrRecover(state.dialogs, state);
+    ReadSharedSettingsOrRecover(dialogs, state);
     if (!IsSwitchOn(state.setup, OptionSwitch::LoginPassword))
         return true;
-    switch (ConfirmLoginPassword(state, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
+    switch (ConfirmLoginPassword(dialogs, state, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
     case PasswordConfirmation::Accepted:
         return true;
     case PasswordConfirmation::Cancelled:
         return false;
     case PasswordConfirmation::Refused:
-        state.dialogs.inform(Administration,
+        dialogs.inform(Administration,
                              joinLines({QStringLiteral("パスワードが") + QString::number(LoginPasswordAttempts)
                                             + QStringLiteral("回違いました。"),
                                         QStringLiteral("管理者権限は設定されません。")}));
@@ -61,27 +61,27 @@ void setAdministratorRights(AppState& state, bool on)
 
 } // namespace
 
-bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target)
+bool MayOpenFromMenu(Dialogs& dialogs, AppState& state, const MenuSession& menu, MenuTarget target)
 {
     if (target != MenuTarget::CommonDocuments) {
-        ReadSharedSettingsOrRecover(state.dialogs, state);
+        ReadSharedSettingsOrRecover(dialogs, state);
         if (target == MenuTarget::Import && ReadNumber(state.setup.ClientSettings[ClientLine::ViewOnly]) != 0) {
-            state.dialogs.inform(Confirm, QStringLiteral("当クライアントはインポート操作は出来ません。"));
+            dialogs.inform(Confirm, QStringLiteral("当クライアントはインポート操作は出来ません。"));
             return false;
         }
         if (ReadFlag(state.setup.SharedSettings[SharedLine::StopAll])
             && !ReadFlag(state.setup.ClientSettings[ClientLine::Administrator])) {
-            state.dialogs.inform(Administration, QStringLiteral(" 管理者権限で全クライアントサーバ使用禁止中です。"));
+            dialogs.inform(Administration, QStringLiteral(" 管理者権限で全クライアントサーバ使用禁止中です。"));
             return false;
         }
     }
-    if (RefuseUntilLoggedIn(state.dialogs, menu))
+    if (RefuseUntilLoggedIn(dialogs, menu))
         return false;
     // The screens that work on the data need a data folder they can use; the settings screen
     // opens all the same, since that is where the folder is set.
     if (target == MenuTarget::Ledger || target == MenuTarget::Import) {
         if (const QString problem = DataFolderProblemMessage(state, false); !problem.isEmpty()) {
-            state.dialogs.inform(QStringLiteral("異常確認"), problem);
+            dialogs.inform(QStringLiteral("異常確認"), problem);
             return false;
         }
     }
@@ -94,50 +94,50 @@ bool IsStopSetHere(const AppState& state)
     return ReadFlag(state.setup.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == state.setup.PcName;
 }
 
-AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu)
+AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const MenuSession& menu)
 {
     const QString question = QStringLiteral("管理者権限設定　　　はい＝有(ピンク）　　いいえ＝無（白）　　") + u'\r'
         + QStringLiteral("　はいで初期設定・項目リスト数の設定の機能SWを表示　");
-    if (yes(state, question)) {
+    if (yes(dialogs, state, question)) {
         ReadClientSettings(state);
         if (HasAdministratorRights(state.setup)) {
             // Nothing to prove, but a Yes also switches view-only off: an administrator's setting.
-            if (RefuseUntilLoggedIn(state.dialogs, menu))
+            if (RefuseUntilLoggedIn(dialogs, menu))
                 return AdministratorChange::Unchanged;
-        } else if (!mayBecomeAdministrator(state)) {
+        } else if (!mayBecomeAdministrator(dialogs, state)) {
             return AdministratorChange::Refused;
         }
         setAdministratorRights(state, true);
         return AdministratorChange::On;
     }
 
-    ReadSharedSettingsOrRecover(state.dialogs, state); // the stop may have been released elsewhere meanwhile
+    ReadSharedSettingsOrRecover(dialogs, state); // the stop may have been released elsewhere meanwhile
     if (!IsStopSetHere(state)) {
         ReadClientSettings(state);
         setAdministratorRights(state, false);
         return AdministratorChange::Off;
     }
-    if (RefuseUntilLoggedIn(state.dialogs, menu))
+    if (RefuseUntilLoggedIn(dialogs, menu))
         return AdministratorChange::Unchanged;
     const QString release = QStringLiteral("当クライアントで、サーバー停止の設定を行ってます。　") + u'\r'
         + QStringLiteral("　サーバー停止を解除し管理権限を無しにしますか？　");
-    if (!yes(state, release))
+    if (!yes(dialogs, state, release))
         return AdministratorChange::Unchanged;
     setAdministratorRights(state, false);
     storeStop(state, false);
     return AdministratorChange::OffAndRelease;
 }
 
-std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu)
+std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu)
 {
     if (!HasAdministratorRights(state.setup)) {
-        state.dialogs.inform(QStringLiteral("確認"),
+        dialogs.inform(QStringLiteral("確認"),
                              QStringLiteral("管理者権限有りパソコンしかクライアント中止・解除の設定はできません。"));
         return std::nullopt;
     }
-    if (RefuseUntilLoggedIn(state.dialogs, menu))
+    if (RefuseUntilLoggedIn(dialogs, menu))
         return std::nullopt;
-    const bool stop = yes(state, joinLines({QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定"),
+    const bool stop = yes(dialogs, state, joinLines({QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定"),
                                             QStringLiteral("はい（ピンク）で全クライアントサーバー使用停止"),
                                             QStringLiteral("　※但し当管理者権限パソコンのみ通常通り使えます。"),
                                             QStringLiteral("いいえ（白）で制限解除、使用可能状態になります。"),
@@ -149,11 +149,11 @@ std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu)
     return stop;
 }
 
-bool ReleaseStopAll(AppState& state, const MenuSession& menu)
+bool ReleaseStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state.setup) || RefuseUntilLoggedIn(state.dialogs, menu))
+    if (!HasAdministratorRights(state.setup) || RefuseUntilLoggedIn(dialogs, menu))
         return false;
-    if (!yes(state, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
+    if (!yes(dialogs, state, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
                         + QStringLiteral("全クライアント停止を解除します。")))
         return false;
     storeStop(state, false);

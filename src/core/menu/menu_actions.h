@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
 struct AppState;
 struct MenuSession;
 
@@ -16,7 +17,7 @@ enum class MenuTarget { Ledger, Import, Settings, CommonDocuments };
 // everything, and the ledger and import screens need a usable data folder without links among
 // its files. The common-documents button only makes the password check. Each refusal is said
 // in a message box; true when the target may open.
-bool MayOpenFromMenu(AppState& state, const MenuSession& menu, MenuTarget target);
+bool MayOpenFromMenu(Dialogs& dialogs, AppState& state, const MenuSession& menu, MenuTarget target);
 
 enum class AdministratorChange {
     On,            // rights on, view-only off
@@ -33,7 +34,7 @@ enum class AdministratorChange {
 // PcName in the shared settings) offers to release the stop together with the rights; declining
 // leaves everything as it was. An administrator's client whose login password is still to be
 // typed changes nothing but switching its rights off.
-AdministratorChange ToggleAdministrator(AppState& state, const MenuSession& menu);
+AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const MenuSession& menu);
 
 // True when this client is the one that set the stop now in force.
 bool IsStopSetHere(const AppState& state);
@@ -41,8 +42,8 @@ bool IsStopSetHere(const AppState& state);
 // The stop-all-clients switch: refused without administrator rights and before the login password
 // is typed; otherwise asks, sets or clears the stop (recording this client as the one that set it)
 // and writes both settings files. Returns the new stop state, or nothing when refused.
-std::optional<bool> ToggleStopAll(AppState& state, const MenuSession& menu);
+std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu);
 
 // The hidden release command: on an administrator client that is past the login password, asks
 // and clears the stop whoever set it. Returns true when the stop was released.
-bool ReleaseStopAll(AppState& state, const MenuSession& menu);
+bool ReleaseStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu);

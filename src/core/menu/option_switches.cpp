@@ -11,10 +11,10 @@ namespace {
 
 const QString YesAddsNoRemoves = QStringLiteral("　はい（ピンク）で機能追加　　いいえ（白）機能無し");
 
-void readSettingsOf(AppState& state, const OptionSwitchLine& line)
+void readSettingsOf(Dialogs& dialogs, AppState& state, const OptionSwitchLine& line)
 {
     if (line.shared)
-        ReadSharedSettingsOrRecover(state.dialogs, state);
+        ReadSharedSettingsOrRecover(dialogs, state);
     else
         ReadClientSettings(state);
 }
@@ -31,13 +31,13 @@ void storeSwitch(AppState& state, const OptionSwitchLine& line, bool on)
 }
 
 // Yes: the administrator sets the password first; the switch goes on only once it is stored.
-bool setLoginPasswordOn(AppState& state)
+bool setLoginPasswordOn(Dialogs& dialogs, AppState& state)
 {
-    const std::optional<QString> password = AskNewLoginPassword(state);
+    const std::optional<QString> password = AskNewLoginPassword(dialogs, state);
     if (!password)
         return false;
     if (const IoResult stored = StoreLoginPassword(state, *password); !stored) {
-        state.dialogs.inform(QStringLiteral("異常確認"),
+        dialogs.inform(QStringLiteral("異常確認"),
                              joinLines({stored.path, QStringLiteral("ログインパスワードを保存できませんでした。")}));
         return false;
     }
@@ -96,18 +96,18 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id)
     Q_UNREACHABLE();
 }
 
-std::optional<bool> ToggleOptionSwitch(AppState& state, MenuSession& menu, OptionSwitch id)
+std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSession& menu, OptionSwitch id)
 {
     // The switches only an administrator sees wait for the login password like the main buttons:
     // an administrator's menu left at the password panel must not let anyone switch it off.
-    if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(state.dialogs, menu))
+    if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(dialogs, menu))
         return std::nullopt;
-    const bool on = state.dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state, id)) == Dialogs::Answer::Yes;
-    if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(state))
+    const bool on = dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state, id)) == Dialogs::Answer::Yes;
+    if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(dialogs, state))
         return std::nullopt;
 
     const OptionSwitchLine line = LineOf(id);
-    readSettingsOf(state, line);
+    readSettingsOf(dialogs, state, line);
     storeSwitch(state, line, on);
 
     if (id == OptionSwitch::LoginPassword) {

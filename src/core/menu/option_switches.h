@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
 struct AppState;
 struct MenuSession;
 
@@ -21,7 +22,7 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id);
 //
 // The login password switch also asks an administrator for the new password before it goes on;
 // on, it requires the password at once on this client; on or off, it drops EditPending.
-std::optional<bool> ToggleOptionSwitch(AppState& state, MenuSession& menu, OptionSwitch id);
+std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSession& menu, OptionSwitch id);
 
 // The logo position chooser: stores the chosen offset and writes the client settings.
 void SetLogoOffset(AppState& state, const QString& offset);

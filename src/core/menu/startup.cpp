@@ -22,27 +22,27 @@ namespace {
 
 // A year rollover that another start (or another PC) left half done is finished or undone before
 // anything else reads the start month.
-void settleHalfDoneRollover(AppState& state)
+void settleHalfDoneRollover(Dialogs& dialogs, AppState& state)
 {
     const RolloverSettlement settled = SettleHalfDoneRolloverNow(state);
     if (const QString text = RolloverSettlementMessage(settled); !text.isEmpty())
-        state.dialogs.inform(settled.io ? QStringLiteral("登録確認") : QStringLiteral("異常確認"), text);
+        dialogs.inform(settled.io ? QStringLiteral("登録確認") : QStringLiteral("異常確認"), text);
 }
 
 } // namespace
 
-void RunStartupSequence(AppState& state)
+void RunStartupSequence(Dialogs& dialogs, AppState& state)
 {
     state.setup.PcName = ReadPcName();
     ReadClientSettings(state);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     ReadClientSettings(state);
-    SettleDataFolder(state);
-    ReadSharedSettingsOrRecover(state.dialogs, state);
-    settleHalfDoneRollover(state);
+    SettleDataFolder(dialogs, state);
+    ReadSharedSettingsOrRecover(dialogs, state);
+    settleHalfDoneRollover(dialogs, state);
     ReadMailAddressTable(state);
     if (state.setup.DataFolder != state.setup.ClientFolder && !state.setup.DataFolder.isEmpty() && QDir(state.setup.DataFolder).exists())
-        PrepareDataEnvironment(state.dialogs, state);
+        PrepareDataEnvironment(dialogs, state);
 }
 
 bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu)

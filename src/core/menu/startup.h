@@ -3,6 +3,7 @@
 // data folder and the login-password rule. The menu screen runs this, then lays itself out.
 #include <QString>
 
+class Dialogs;
 struct AppState;
 struct MenuSession;
 
@@ -13,7 +14,7 @@ QString ReadPcName();
 // (normalised) with the shared settings (the recovery dialogue may appear) and the preparation
 // of a data folder that lacks its files. The client folder must already be set. The menu then
 // applies the password rule (ApplyLoginPasswordRule).
-void RunStartupSequence(AppState& state);
+void RunStartupSequence(Dialogs& dialogs, AppState& state);
 
 // Login password rule of the start-up: with the password switch on, a first load requires the
 // password and a return keeps what was decided; with it off no password is required.

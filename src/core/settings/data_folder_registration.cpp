@@ -38,7 +38,8 @@ struct PlacementLines {
 
 // Lines 1..3 as given, written at once; on a failed write the old lines come back and the
 // reason is shown. The data folder follows line 1.
-bool storePlacement(AppState& state, const QString& dataFolder, const QString& previous, const QString& pending)
+bool storePlacement(Dialogs& dialogs, AppState& state, const QString& dataFolder, const QString& previous,
+                    const QString& pending)
 {
     const PlacementLines before = PlacementLines::of(state);
     state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
@@ -47,7 +48,7 @@ bool storePlacement(AppState& state, const QString& dataFolder, const QString& p
     const IoResult written = WriteClientSettings(state);
     if (!written) {
         before.restore(state);
-        state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
+        dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return false;
     }
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
@@ -56,13 +57,13 @@ bool storePlacement(AppState& state, const QString& dataFolder, const QString& p
 
 // Back to the program folder: lines 1 and 2 the client folder, line 3 "0", then everything the
 // settings screen shows is read from there. The item number table belongs to the old folder.
-bool moveToProgramFolder(AppState& state)
+bool moveToProgramFolder(Dialogs& dialogs, AppState& state)
 {
-    if (!storePlacement(state, state.setup.ClientFolder, state.setup.ClientFolder, QStringLiteral("0")))
+    if (!storePlacement(dialogs, state, state.setup.ClientFolder, state.setup.ClientFolder, QStringLiteral("0")))
         return false;
     state.EditPending = false;
     state.tables.ItemTableLoaded = false;
-    ReadSharedSettingsOrRecover(state.dialogs, state);
+    ReadSharedSettingsOrRecover(dialogs, state);
     RebuildColumnCaptions(state);
     ReadVocabularyLists(state);
     return true;
@@ -96,7 +97,7 @@ bool SameFolder(const QString& a, const QString& b)
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
 }
 
-RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
+RegisterResult RegisterDataFolder(Dialogs& dialogs, AppState& state, const QString& typed)
 {
     RegisterResult result;
     const QString inUse = state.setup.ClientSettings[ClientLine::DataFolder];
@@ -105,29 +106,29 @@ RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
     state.EditPending = false;
 
     if (candidate.isEmpty()) {
-        state.dialogs.inform(DataFolderText::ConfirmTitle, EmptyPathMessage());
+        dialogs.inform(DataFolderText::ConfirmTitle, EmptyPathMessage());
         result.outcome = RegisterOutcome::EmptyPath;
         result.pathLabel = inUse;
         return result;
     }
     if (!CanStoreFolder(candidate)) {
-        state.dialogs.inform(DataFolderText::ConfirmTitle, UnstorablePathMessage(candidate));
+        dialogs.inform(DataFolderText::ConfirmTitle, UnstorablePathMessage(candidate));
         result.outcome = RegisterOutcome::UnstorablePath;
         result.pathLabel = inUse;
         return result;
     }
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, RegisterQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes) {
+    if (dialogs.ask(DataFolderText::ConfirmTitle, RegisterQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes) {
         result.outcome = RegisterOutcome::Declined;
         result.pathLabel = inUse;
         return result;
     }
     if (SameFolder(candidate, inUse)) {
-        state.dialogs.inform(DataFolderText::ConfirmTitle, SameFolderMessage(state.setup.DataFolder, inUse));
+        dialogs.inform(DataFolderText::ConfirmTitle, SameFolderMessage(state.setup.DataFolder, inUse));
         result.outcome = RegisterOutcome::SameFolder;
         result.pathLabel = inUse;
         return result;
     }
-    if (!storePlacement(state, candidate, inUse, QStringLiteral("1"))) {
+    if (!storePlacement(dialogs, state, candidate, inUse, QStringLiteral("1"))) {
         result.outcome = RegisterOutcome::WriteFailed;
         result.pathLabel = inUse;
         return result;
@@ -137,50 +138,50 @@ RegisterResult RegisterDataFolder(AppState& state, const QString& typed)
     return result;
 }
 
-bool ReturnToProgramFolder(AppState& state)
+bool ReturnToProgramFolder(Dialogs& dialogs, AppState& state)
 {
     const QString question = ReturnToProgramFolderQuestion(state.setup.DataFolder, state.setup.ClientFolder);
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, question) != Dialogs::Answer::Yes)
+    if (dialogs.ask(DataFolderText::ConfirmTitle, question) != Dialogs::Answer::Yes)
         return false;
     // The program folder's data were transferred elsewhere and are kept as they were then: using
     // them again is a separate decision, since they part from the transferred data from then on.
     if (const std::optional<QString> movedTo = MovedDataFolder(state.setup.ClientFolder)) {
-        if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, UseMovedProgramFolderQuestion(state.setup.ClientFolder, *movedTo))
+        if (dialogs.askDefaultNo(DataFolderText::ConfirmTitle, UseMovedProgramFolderQuestion(state.setup.ClientFolder, *movedTo))
             != Dialogs::Answer::Yes)
             return false;
         if (const IoResult removed = RemoveMovedMark(state.setup.ClientFolder); !removed) {
-            state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(removed));
+            dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(removed));
             return false;
         }
     }
-    return moveToProgramFolder(state);
+    return moveToProgramFolder(dialogs, state);
 }
 
-bool AskDataFolderRecovery(AppState& state)
+bool AskDataFolderRecovery(Dialogs& dialogs, AppState& state)
 {
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, PanelRecoveryQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes)
+    if (dialogs.ask(DataFolderText::ConfirmTitle, PanelRecoveryQuestion(state.setup.DataFolder)) != Dialogs::Answer::Yes)
         return false;
-    return moveToProgramFolder(state);
+    return moveToProgramFolder(dialogs, state);
 }
 
-PanelOpening PrepareDataFolderPanel(AppState& state)
+PanelOpening PrepareDataFolderPanel(Dialogs& dialogs, AppState& state)
 {
-    return PrepareDataFolderPanel(state, TransferHooks{});
+    return PrepareDataFolderPanel(dialogs, state, TransferHooks{});
 }
 
-PanelOpening PrepareDataFolderPanel(AppState& state, const TransferHooks& hooks)
+PanelOpening PrepareDataFolderPanel(Dialogs& dialogs, AppState& state, const TransferHooks& hooks)
 {
     state.EditPending = false;
-    const bool settled = SettleDataFolder(state, hooks) != SettleOutcome::Nothing;
+    const bool settled = SettleDataFolder(dialogs, state, hooks) != SettleOutcome::Nothing;
     bool usable = QFileInfo(state.setup.DataFolder).isDir();
     if (usable) {
         // The panel asks its own question, so the general recovery stays silent here.
         const bool suppressed = state.suppressRecovery;
         state.suppressRecovery = true;
-        usable = ReadSharedSettingsOrRecover(state.dialogs, state) || SharedSettingsInClientFolder(state.setup);
+        usable = ReadSharedSettingsOrRecover(dialogs, state) || SharedSettingsInClientFolder(state.setup);
         state.suppressRecovery = suppressed;
     }
     if (usable)
         return settled ? PanelOpening::Recovered : PanelOpening::Ready;
-    return AskDataFolderRecovery(state) ? PanelOpening::Recovered : PanelOpening::Unusable;
+    return AskDataFolderRecovery(dialogs, state) ? PanelOpening::Recovered : PanelOpening::Unusable;
 }

@@ -4,6 +4,7 @@
 // of a data folder that cannot be used. Questions and messages go through state.dialogs.
 #include <QString>
 
+class Dialogs;
 struct AppState;
 struct TransferHooks;
 
@@ -30,21 +31,21 @@ struct RegisterResult {
 // folder, line 2 the folder in use before (the source of the transfer still to come), line 3
 // "1". An empty path, a path the settings file cannot hold and the folder already in use are
 // refused with a message; nothing is copied. A client settings file that cannot be written changes nothing.
-RegisterResult RegisterDataFolder(AppState& state, const QString& typed);
+RegisterResult RegisterDataFolder(Dialogs& dialogs, AppState& state, const QString& typed);
 
 // Asks whether to go back to the program folder as data folder; on Yes lines 1 and 2 become the
 // client folder, line 3 "0", and the shared settings, captions and word lists of the program
 // folder are read. No file is copied. True when the user agreed.
-bool ReturnToProgramFolder(AppState& state);
+bool ReturnToProgramFolder(Dialogs& dialogs, AppState& state);
 
 // The panel's recovery question for a data folder that is missing or holds no readable shared
 // settings; on Yes the same return to the program folder without the question. True on Yes.
-bool AskDataFolderRecovery(AppState& state);
+bool AskDataFolderRecovery(Dialogs& dialogs, AppState& state);
 
 enum class PanelOpening { Ready, Recovered, Unusable };
 // What the data folder panel does when it opens: settles a transfer that did not end (see
 // data_folder_settle.h; `hooks` for the copies it may make), reads the shared settings; a data
 // folder that does not exist or whose shared settings cannot be read leads to the recovery
 // question. Recovered: the data folder changed.
-PanelOpening PrepareDataFolderPanel(AppState& state, const TransferHooks& hooks);
-PanelOpening PrepareDataFolderPanel(AppState& state);
+PanelOpening PrepareDataFolderPanel(Dialogs& dialogs, AppState& state, const TransferHooks& hooks);
+PanelOpening PrepareDataFolderPanel(Dialogs& dialogs, AppState& state);

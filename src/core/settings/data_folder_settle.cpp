@@ -20,7 +20,7 @@ bool holdsSharedSettings(const QString& folder)
 
 // A folder registered (line 3 "1") in place of another one that is not the program folder, while
 // the registered one holds no shared settings and the other one does: the transfer never came.
-SettleOutcome offerPreviousFolder(AppState& state)
+SettleOutcome offerPreviousFolder(Dialogs& dialogs, AppState& state)
 {
     const QString inUse = state.setup.ClientSettings[ClientLine::DataFolder];
     const QString previous = state.setup.ClientSettings[ClientLine::PreviousDataFolder];
@@ -29,13 +29,13 @@ SettleOutcome offerPreviousFolder(AppState& state)
         return SettleOutcome::Nothing;
     if (holdsSharedSettings(inUse) || !holdsSharedSettings(previous))
         return SettleOutcome::Nothing;
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, NoDataYetQuestion(inUse, previous)) != Dialogs::Answer::Yes)
+    if (dialogs.ask(DataFolderText::ConfirmTitle, NoDataYetQuestion(inUse, previous)) != Dialogs::Answer::Yes)
         return SettleOutcome::Nothing;
     const SettingsLines before = state.setup.ClientSettings;
     state.setup.ClientSettings[ClientLine::DataFolder] = previous;
     if (const IoResult written = WriteClientSettings(state); !written) {
         state.setup.ClientSettings = before;
-        state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
+        dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return SettleOutcome::Nothing;
     }
     state.setup.DataFolder = NormaliseFolder(previous);
@@ -44,19 +44,19 @@ SettleOutcome offerPreviousFolder(AppState& state)
     return SettleOutcome::ReturnedToPrevious;
 }
 
-void informIfFailed(AppState& state, const IoResult& io)
+void informIfFailed(Dialogs& dialogs, AppState& state, const IoResult& io)
 {
     if (!io)
-        state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(io));
+        dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(io));
 }
 
 } // namespace
 
-SettleOutcome SettleDataFolder(AppState& state, const TransferHooks& hooks)
+SettleOutcome SettleDataFolder(Dialogs& dialogs, AppState& state, const TransferHooks& hooks)
 {
     const QString target = NormaliseFolder(FieldText(state.setup.ClientSettings[ClientLine::TransferTarget]));
     if (target.isEmpty())
-        return offerPreviousFolder(state);
+        return offerPreviousFolder(dialogs, state);
     const QString source = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     state.setup.DataFolder = source;
 
@@ -64,24 +64,24 @@ SettleOutcome SettleDataFolder(AppState& state, const TransferHooks& hooks)
     if (movedTo && SameFolder(*movedTo, target)) {
         // The old folder was marked: the data are whole in the target.
         const IoResult placed = CompleteTransfer(state, source, target);
-        informIfFailed(state, placed);
-        state.dialogs.inform(DataFolderText::ConfirmTitle, TransferCompletedLaterMessage(target));
+        informIfFailed(dialogs, state, placed);
+        dialogs.inform(DataFolderText::ConfirmTitle, TransferCompletedLaterMessage(target));
         return SettleOutcome::Completed;
     }
     if (movedTo) {
         // Another transfer moved the old folder's data elsewhere: there is nothing left to copy here.
-        informIfFailed(state, GiveUpTransfer(state, source, target));
-        state.dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(*movedTo));
+        informIfFailed(dialogs, state, GiveUpTransfer(state, source, target));
+        dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(*movedTo));
         return SettleOutcome::GivenUp;
     }
-    if (state.dialogs.ask(DataFolderText::ConfirmTitle, HalfDoneTransferQuestion(source, target)) == Dialogs::Answer::Yes) {
-        informIfFailed(state, GiveUpTransfer(state, source, target));
-        state.dialogs.inform(DataFolderText::ConfirmTitle, TransferGivenUpMessage(source));
+    if (dialogs.ask(DataFolderText::ConfirmTitle, HalfDoneTransferQuestion(source, target)) == Dialogs::Answer::Yes) {
+        informIfFailed(dialogs, state, GiveUpTransfer(state, source, target));
+        dialogs.inform(DataFolderText::ConfirmTitle, TransferGivenUpMessage(source));
         return SettleOutcome::GivenUp;
     }
-    if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, FinishTransferQuestion(source, target))
+    if (dialogs.askDefaultNo(DataFolderText::ConfirmTitle, FinishTransferQuestion(source, target))
         != Dialogs::Answer::Yes)
         return SettleOutcome::Nothing;
-    const TransferResult finished = FinishTransfer(state, source, target, hooks);
+    const TransferResult finished = FinishTransfer(dialogs, state, source, target, hooks);
     return finished.outcome == TransferOutcome::Transferred ? SettleOutcome::Finished : SettleOutcome::NotFinished;
 }

@@ -11,6 +11,7 @@
 // Questions and messages go through state.dialogs.
 #include "core/settings/data_folder_transfer.h"
 
+class Dialogs;
 struct AppState;
 
 enum class SettleOutcome {
@@ -22,4 +23,4 @@ enum class SettleOutcome {
     ReturnedToPrevious, // back to the data folder used before the registration
 };
 
-SettleOutcome SettleDataFolder(AppState& state, const TransferHooks& hooks = {});
+SettleOutcome SettleDataFolder(Dialogs& dialogs, AppState& state, const TransferHooks& hooks = {});

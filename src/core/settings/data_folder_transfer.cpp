@@ -86,11 +86,11 @@ void workIn(AppState& state, const QString& folder)
 
 // Registers the target as it is, copying nothing: lines 1 and 2 the target, line 3 "1". A target
 // without shared settings gets them from memory; one that has them is read.
-void registerAsItIs(AppState& state, const QString& target)
+void registerAsItIs(Dialogs& dialogs, AppState& state, const QString& target)
 {
     state.closeAllFiles();
     if (const IoResult written = placeClient(state, target, QString()); !written) {
-        state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
+        dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return;
     }
     if (QFileInfo::exists(target + SettingsFileName::Shared)) {
@@ -101,7 +101,7 @@ void registerAsItIs(AppState& state, const QString& target)
     state.EditPending = false;
     state.tables.ItemTableLoaded = false;
     if (!WriteSharedSettings(state) && !SharedSettingsInClientFolder(state.setup))
-        RecoverDataFolder(state.dialogs, state);
+        RecoverDataFolder(dialogs, state);
 }
 
 struct FileFailure {
@@ -167,33 +167,33 @@ public:
     }
 
     // The messages of the run, shown once everything is released.
-    void report()
+    void report(Dialogs& dialogs)
     {
         for (const FileFailure& file : m_failures)
             m_result.failedFiles.append(file.name);
         if (const IoResult& failure = m_result.failure; !failure.ok) {
             if (failure.errorCode == EBUSY)
-                m_state.dialogs.inform(DataFolderText::ConfirmTitle, TransferBusyMessage(m_source));
+                dialogs.inform(DataFolderText::ConfirmTitle, TransferBusyMessage(m_source));
             else if (failure.errorCode == EREMCHG)
-                m_state.dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(failure.path));
+                dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(failure.path));
             else
-                m_state.dialogs.inform(DataFolderText::ErrorTitle,
+                dialogs.inform(DataFolderText::ErrorTitle,
                                        TransferNotStartedMessage(m_source, reasonOf(failure), failure.path));
             return;
         }
         for (const FileFailure& file : m_failures)
-            m_state.dialogs.inform(DataFolderText::ConfirmTitle,
+            dialogs.inform(DataFolderText::ConfirmTitle,
                                    CopyFailedMessage(file.name, file.differs ? CopyDiffersReason() : reasonOf(file.io)));
         if (m_result.outcome != TransferOutcome::Transferred) {
-            m_state.dialogs.inform(DataFolderText::ConfirmTitle, TransferNotDoneMessage(m_source, m_result.copiesPending));
+            dialogs.inform(DataFolderText::ConfirmTitle, TransferNotDoneMessage(m_source, m_result.copiesPending));
             return;
         }
         if (!m_switched)
-            m_state.dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(m_switched));
+            dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(m_switched));
         QString done = TransferCompleteMessage();
         if (!m_result.keptCopies.isEmpty())
             done = joinLines({done, ReplacedDataKeptMessage(backupFolder())});
-        m_state.dialogs.inform(DataFolderText::ConfirmTitle, done);
+        dialogs.inform(DataFolderText::ConfirmTitle, done);
     }
 
 private:
@@ -421,13 +421,14 @@ private:
     QStringList m_sourceLacks;
 };
 
-TransferResult runTransfer(AppState& state, TransferResult result, bool replacing, const TransferHooks& hooks)
+TransferResult runTransfer(Dialogs& dialogs, AppState& state, TransferResult result, bool replacing,
+                           const TransferHooks& hooks)
 {
     result.copiesAccepted = true;
     const bool resuming = !FieldText(state.setup.ClientSettings[ClientLine::TransferTarget]).isEmpty();
     TransferRun run(state, hooks, result, replacing, resuming);
     run.run();
-    run.report();
+    run.report(dialogs);
     state.EditPending = false;
     return result;
 }
@@ -455,7 +456,8 @@ LedgerFacts ReadLedgerFacts(const QString& folder)
     return facts;
 }
 
-TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, const TransferHooks& hooks)
+TransferResult TransferDataFolder(Dialogs& dialogs, AppState& state, const QString& pathLabel,
+                                  const TransferHooks& hooks)
 {
     TransferResult result;
     ReadClientSettings(state);
@@ -470,7 +472,7 @@ TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, con
     // A refused or declined transfer leaves this client in the folder it was using.
     auto refuse = [&](TransferOutcome outcome, const QString& message) {
         if (!message.isEmpty())
-            state.dialogs.inform(DataFolderText::ConfirmTitle, message);
+            dialogs.inform(DataFolderText::ConfirmTitle, message);
         state.setup.DataFolder = inUse;
         result.outcome = outcome;
         return result;
@@ -485,7 +487,7 @@ TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, con
         return refuse(TransferOutcome::RefusedSameAsSource, TargetIsSourceMessage(result.source, result.target));
     if (!QFileInfo(result.target).isDir())
         return refuse(TransferOutcome::RefusedMissingTarget, TargetMissingMessage(result.target));
-    if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, TransferQuestion(result.source, result.target))
+    if (dialogs.askDefaultNo(DataFolderText::ConfirmTitle, TransferQuestion(result.source, result.target))
         != Dialogs::Answer::Yes)
         return refuse(TransferOutcome::Declined, QString());
 
@@ -499,34 +501,35 @@ TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, con
     if (replacing) {
         const QString question =
             TargetHoldsDataQuestion(result.source, ReadLedgerFacts(result.source), result.target, targetLedger);
-        if (state.dialogs.ask(DataFolderText::ConfirmTitle, question) == Dialogs::Answer::Yes) {
-            registerAsItIs(state, result.target);
-            state.dialogs.inform(DataFolderText::ConfirmTitle, RegisteredWithoutCopyMessage(result.target));
+        if (dialogs.ask(DataFolderText::ConfirmTitle, question) == Dialogs::Answer::Yes) {
+            registerAsItIs(dialogs, state, result.target);
+            dialogs.inform(DataFolderText::ConfirmTitle, RegisteredWithoutCopyMessage(result.target));
             result.outcome = TransferOutcome::RegisteredWithoutCopy;
             return result;
         }
         const QString backupFolder = result.target + DataFileName::OutputFolder + PathSeparator;
-        if (state.dialogs.askDefaultNo(DataFolderText::ConfirmTitle, ReplaceTargetQuestion(result.target, backupFolder))
+        if (dialogs.askDefaultNo(DataFolderText::ConfirmTitle, ReplaceTargetQuestion(result.target, backupFolder))
             != Dialogs::Answer::Yes)
             return refuse(TransferOutcome::Declined, QString());
-    } else if (state.dialogs.ask(DataFolderText::ConfirmTitle, CopyQuestion(result.source, result.target))
+    } else if (dialogs.ask(DataFolderText::ConfirmTitle, CopyQuestion(result.source, result.target))
                != Dialogs::Answer::Yes) {
-        registerAsItIs(state, result.target);
-        state.dialogs.inform(DataFolderText::ConfirmTitle, RegisteredWithoutCopyMessage(result.target));
+        registerAsItIs(dialogs, state, result.target);
+        dialogs.inform(DataFolderText::ConfirmTitle, RegisteredWithoutCopyMessage(result.target));
         result.outcome = TransferOutcome::RegisteredWithoutCopy;
         return result;
     }
-    return runTransfer(state, result, replacing, hooks);
+    return runTransfer(dialogs, state, result, replacing, hooks);
 }
 
-TransferResult FinishTransfer(AppState& state, const QString& source, const QString& target, const TransferHooks& hooks)
+TransferResult FinishTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target,
+                              const TransferHooks& hooks)
 {
     TransferResult result;
     result.source = NormaliseFolder(source);
     result.target = NormaliseFolder(target);
     // The target's ledger is its own unless the transfer's mark says the copies reached it.
     const bool replacing = ReadLedgerFacts(result.target).exists && !ReadTransferMark(result.target);
-    return runTransfer(state, result, replacing, hooks);
+    return runTransfer(dialogs, state, result, replacing, hooks);
 }
 
 IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& target)

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <functional>
 
+class Dialogs;
 struct AppState;
 class QFile;
 class QIODevice;
@@ -71,12 +72,13 @@ LedgerFacts ReadLedgerFacts(const QString& folder);
 // Runs the transfer towards the folder of the path label. A target that is the program folder,
 // the source itself, empty, missing or not storable in the settings file is refused before
 // anything is created.
-TransferResult TransferDataFolder(AppState& state, const QString& pathLabel, const TransferHooks& hooks = {});
+TransferResult TransferDataFolder(Dialogs& dialogs, AppState& state, const QString& pathLabel,
+                                  const TransferHooks& hooks = {});
 
 // The transfer from `source` into `target` once more, without its questions: for a transfer
 // that did not end. The target's files are kept as dated copies unless the transfer's own mark
 // says they are copies already. Reports as the transfer does.
-TransferResult FinishTransfer(AppState& state, const QString& source, const QString& target,
+TransferResult FinishTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target,
                               const TransferHooks& hooks = {});
 
 // Gives up a transfer that did not end: its copies that did not take their places are removed

@@ -92,9 +92,9 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     if (!ReportWorkbookOutput(m_state.dialogs, result.status, result.path))
         return;
     // The workbook just written may go to the purchase-mail recipients.
-    if (PurchaseMailWanted(m_state)) {
+    if (PurchaseMailWanted(m_state.dialogs, m_state)) {
         BusyCursor busy;
-        SendPurchaseMail(m_state, OutputMailRequest(m_state, result.path, QDate::currentDate()));
+        SendPurchaseMail(m_state.dialogs, m_state, OutputMailRequest(m_state, result.path, QDate::currentDate()));
     }
 }
 

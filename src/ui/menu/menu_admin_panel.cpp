@@ -50,23 +50,23 @@ MenuAdminPanel::MenuAdminPanel(QWidget* parent) : QWidget(parent)
 void MenuAdminPanel::attach(AppState& state, MenuSession& menu)
 {
     connect(m_administrator, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleAdministrator(state, menu);
+        ToggleAdministrator(state.dialogs, state, menu);
         showAdministration(state);
     });
     connect(m_stopAll, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleStopAll(state, menu);
+        ToggleStopAll(state.dialogs, state, menu);
         showAdministration(state);
     });
     connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &state, &menu] {
-        if (ReleaseStopAll(state, menu))
+        if (ReleaseStopAll(state.dialogs, state, menu))
             showAdministration(state);
     });
     connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleOptionSwitch(state, menu, OptionSwitch::ViewOnly);
+        ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::ViewOnly);
         showAdministration(state);
     });
     connect(m_loginPassword, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        if (!ToggleOptionSwitch(state, menu, OptionSwitch::LoginPassword))
+        if (!ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::LoginPassword))
             return;
         showAdministration(state);
         emit loginPasswordChanged();

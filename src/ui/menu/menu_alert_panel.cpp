@@ -81,7 +81,7 @@ void MenuAlertPanel::setLampLit(QFrame* lamp, bool lit)
 
 void MenuAlertPanel::togglePlacement(AppState& state, MenuSession& menu)
 {
-    const std::optional<bool> on = ToggleOptionSwitch(state, menu, OptionSwitch::TemplatePlacement);
+    const std::optional<bool> on = ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::TemplatePlacement);
     if (!on)
         return;
     m_placementColour = *on ? WindowsColour::SwitchOn : WindowsColour::SwitchOff;

@@ -1,6 +1,7 @@
 #include "ui/menu/menu_password_panel.h"
 
 #include "core/menu/login_password.h"
+#include "core/storage/app_state.h"
 #include "ui/common/busy_cursor.h"
 #include "ui/common/clickable_label.h"
 #include "ui/common/widget_geometry.h"
@@ -41,5 +42,5 @@ void MenuPasswordPanel::submit(AppState& state, MenuSession& menu)
     }
     if (accepted)
         hide();
-    ApplyLoginPasswordCheck(state, menu, accepted);
+    ApplyLoginPasswordCheck(state.dialogs, state, menu, accepted);
 }

@@ -115,7 +115,7 @@ void MenuScreen::connectControls()
 void MenuScreen::load()
 {
     centreWindow(this, RaiseTwips);
-    RunStartupSequence(m_state);
+    RunStartupSequence(m_state.dialogs, m_state);
     ApplyLoginPasswordRule(m_state, m_menu);
 
     m_version->setText(m_menu.VersionText);
@@ -168,7 +168,7 @@ bool MenuScreen::openScreen(const QString& key)
 
 bool MenuScreen::openFromMenu(MenuTarget target, const QString& key)
 {
-    if (!MayOpenFromMenu(m_state, m_menu, target))
+    if (!MayOpenFromMenu(m_state.dialogs, m_state, m_menu, target))
         return false;
     return openScreen(key);
 }

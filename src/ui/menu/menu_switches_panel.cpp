@@ -52,7 +52,7 @@ void MenuSwitchesPanel::attach(AppState& state, MenuSession& menu)
         const OptionSwitch id = it.key();
         SwitchLabel* label = it.value();
         connect(label, &SwitchLabel::clicked, this, [this, &state, &menu, id, label] {
-            if (const std::optional<bool> on = ToggleOptionSwitch(state, menu, id))
+            if (const std::optional<bool> on = ToggleOptionSwitch(state.dialogs, state, menu, id))
                 label->setOn(*on);
             if (id == OptionSwitch::Logo)
                 emit logoSwitched();

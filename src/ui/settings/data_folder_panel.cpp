@@ -128,7 +128,7 @@ void DataFolderPanel::open()
     setGeometryTwips(m_pathEditor, PathLeft, PathTop, PathWidth, PathHeight);
     m_explanation->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
-    if (PrepareDataFolderPanel(m_state, copyHooks()) == PanelOpening::Recovered) {
+    if (PrepareDataFolderPanel(m_state.dialogs, m_state, copyHooks()) == PanelOpening::Recovered) {
         setLamp(LampChanged);
         emit settingsChanged();
     }
@@ -183,7 +183,7 @@ void DataFolderPanel::registerLocation(const QString& typed)
     m_pathLabel->setText(m_candidate);
     m_oldFolderLabel->setText(m_state.setup.ClientSettings[ClientLine::DataFolder]);
 
-    const RegisterResult result = RegisterDataFolder(m_state, typed);
+    const RegisterResult result = RegisterDataFolder(m_state.dialogs, m_state, typed);
     m_pathLabel->setText(result.pathLabel);
     if (result.outcome != RegisterOutcome::Registered) {
         showOldFolder(false);
@@ -231,7 +231,7 @@ void DataFolderPanel::transfer()
 {
     if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
         return;
-    const TransferResult result = TransferDataFolder(m_state, m_pathLabel->text(), copyHooks());
+    const TransferResult result = TransferDataFolder(m_state.dialogs, m_state, m_pathLabel->text(), copyHooks());
     endCopies();
     switch (result.outcome) {
     case TransferOutcome::Transferred:

@@ -43,7 +43,7 @@ void PlacementBoxesWidget::explainPlacement()
 void PlacementBoxesWidget::returnToProgramFolder()
 {
     emit closeAllPanelsRequested();
-    if (!ReturnToProgramFolder(m_state))
+    if (!ReturnToProgramFolder(m_state.dialogs, m_state))
         return;
     refresh();
     emit settingsChanged();
