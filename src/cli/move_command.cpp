@@ -44,7 +44,7 @@ int RunMove(Invocation& invocation)
         return ExitFailed;
     const QString number = parsed.positional.front();
     LedgerViewState view;
-    EditSession session(*state, view);
+    EditSession session(state->dialogs, *state, view);
     // The record number found may hold another item by the time it is read (another client's sort
     // or deletion in between): the item read must be the one asked for, else it is looked up again.
     constexpr int Attempts = 3;

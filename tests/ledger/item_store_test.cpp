@@ -72,7 +72,7 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
     b.setup.ClientFolder = state().setup.ClientFolder;
     b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
-    EditSession sessionB{b, viewB};
+    EditSession sessionB{b.dialogs, b, viewB};
     OpenLedger(b);
     CloseLedger(b);
 
@@ -98,7 +98,7 @@ TEST_F(EditSessionTest, CorrectionAsksBeforeOverwritingAnotherClientsStore)
     b.setup.ClientFolder = state().setup.ClientFolder;
     b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
-    EditSession sessionB{b, viewB};
+    EditSession sessionB{b.dialogs, b, viewB};
 
     session.startCorrect(2);
     sessionB.startCorrect(2);

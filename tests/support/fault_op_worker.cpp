@@ -136,7 +136,7 @@ bool storeNew(AppState& state, ScriptedDialogs& dialogs)
 {
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes); // "複写します" and the duplicate item number
     LedgerViewState view;
-    EditSession session(state, view);
+    EditSession session(state.dialogs, state, view);
     session.startCorrect(1);
     return session.copy() && session.store().stored();
 }
@@ -153,7 +153,7 @@ bool generateItems(AppState& state)
 bool storeCorrection(AppState& state)
 {
     LedgerViewState view;
-    EditSession session(state, view);
+    EditSession session(state.dialogs, state, view);
     session.startCorrect(5);
     if (session.mode() != 1 || !session.selectMonthCell(QtyRow::Received, 3))
         return false;

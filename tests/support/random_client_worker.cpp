@@ -295,7 +295,7 @@ private:
                 return false;
         } else {
             LedgerViewState view;
-            EditSession session(m_state, view);
+            EditSession session(m_state.dialogs, m_state, view);
             if (!load(session, number))
                 return false;
             pause(0, 100); // the clerk types the quantity
@@ -321,7 +321,7 @@ private:
         const QString number = QStringLiteral("C%1").arg(uniform(1, 10), 2, 10, QChar(u'0'));
         const QString value = QStringLiteral("W%1-%2").arg(m_index).arg(++m_corrections);
         LedgerViewState view;
-        EditSession session(m_state, view);
+        EditSession session(m_state.dialogs, m_state, view);
         if (!load(session, number))
             return false;
         pause(0, 100);

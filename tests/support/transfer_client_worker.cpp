@@ -58,7 +58,7 @@ void move(AppState& state, ScriptedDialogs& dialogs, const QString& item)
         return;
     }
     LedgerViewState view;
-    EditSession session(state, view);
+    EditSession session(state.dialogs, state, view);
     session.startCorrect(*recordNo);
     if (session.mode() != 1 || session.item().text(ItemField::Number) != item) {
         print(QStringLiteral("refused move: the item was not loaded"));

@@ -43,7 +43,7 @@ bool EditSession::commitEntry(const QString& typed)
     if (quantity || target == EntryTargetCode::ItemRow) {
         const std::optional<QString> number = NumberEntryText(value);
         if (!number) {
-            m_state.dialogs.inform(Title, NotANumberMessage(value));
+            m_dialogs.inform(Title, NotANumberMessage(value));
             return false;
         }
         value = *number;
@@ -51,7 +51,7 @@ bool EditSession::commitEntry(const QString& typed)
     const int width = quantity ? ItemRecord::QtyWidth : ItemRecord::TextWidth;
     // A value longer than its field would be stored cut off: refused before anything changes.
     if (Cp932::encode(value).size() > width) {
-        m_state.dialogs.inform(Title, tooWideMessage(width));
+        m_dialogs.inform(Title, tooWideMessage(width));
         return false;
     }
     const ItemRecord before = m_item;
@@ -114,7 +114,7 @@ void EditSession::commitItemNumber(const QString& value)
     const bool newItem = m_caption == ModeCaption::New || m_caption == ModeCaption::Copy;
     const std::optional<int> found =
         newItem ? FindItemNumber(m_state, value) : FindOtherItemNumber(m_state, value, m_recordNo);
-    if (found && m_state.dialogs.ask(Title, DuplicateNumberQuestion(*found)) == Dialogs::Answer::Yes) {
+    if (found && m_dialogs.ask(Title, DuplicateNumberQuestion(*found)) == Dialogs::Answer::Yes) {
         m_cells.itemNumber = m_item.text(ItemField::Number) + u' ';
         return;
     }
@@ -152,7 +152,7 @@ bool EditSession::recalculate(int monthLimit, const ItemRecord& before, const Fr
 
 void EditSession::refuse(const QString& text, const ItemRecord& before, const FrameCells& beforeCells, bool reload)
 {
-    m_state.dialogs.inform(Title, text);
+    m_dialogs.inform(Title, text);
     if (reload && reloadFromLedger())
         return;
     m_item = before;

@@ -48,7 +48,8 @@ void emptyMonthCells(FrameCells& cells)
 
 } // namespace
 
-EditSession::EditSession(AppState& state, LedgerViewState& view) : m_state(state), m_view(view)
+EditSession::EditSession(Dialogs& dialogs, AppState& state, LedgerViewState& view)
+    : m_dialogs(dialogs), m_state(state), m_view(view)
 {
     m_cells = EmptyCells();
 }
@@ -132,11 +133,11 @@ void EditSession::takeLoadedRecord(int recordNo, const ItemRecord& record)
 bool EditSession::copy()
 {
     if (m_caption != ModeCaption::Correct) {
-        m_state.dialogs.inform(Title, QStringLiteral("新規画面では複写機能は実行できません。　"));
+        m_dialogs.inform(Title, QStringLiteral("新規画面では複写機能は実行できません。　"));
         return false;
     }
     m_caption = ModeCaption::Copy;
-    if (m_state.dialogs.ask(Title, QStringLiteral("当データーを新規に複写します。") + u'\r'
+    if (m_dialogs.ask(Title, QStringLiteral("当データーを新規に複写します。") + u'\r'
                                        + QStringLiteral("　入出庫数量を削除します。　"))
         != Dialogs::Answer::Yes)
         return false;
@@ -198,7 +199,7 @@ CellAction EditSession::selectItemCell(int column)
         m_view.EntryTarget = EntryTargetCode::ItemRow;
         return CellAction::EntryPad;
     case ItemColumn::Stock:
-        m_state.dialogs.inform(
+        m_dialogs.inform(
             Title, joinLines({QStringLiteral("自動計算枠です,変更は前年在庫を修正することで実施してください。　"),
                               QStringLiteral("※計算　在庫数量＝前年在庫＋入庫計－出庫計　　"), QStringLiteral("セル色　"),
                               QStringLiteral("　①適正在庫 > 在庫数 ※在庫数が適正数量未満になった場合に薄青着色　"),
@@ -226,7 +227,7 @@ bool EditSession::selectMonthCell(int row, int column)
         m_view.EntryTarget = row == QtyRow::Received ? EntryTargetCode::PlannedReceived : EntryTargetCode::PlannedIssued;
         return true;
     }
-    m_state.dialogs.inform(Title, QStringLiteral("  入力枠ではありません。　"));
+    m_dialogs.inform(Title, QStringLiteral("  入力枠ではありません。　"));
     return false;
 }
 
@@ -281,7 +282,7 @@ bool EditSession::pickWord(int wordNumber)
     const QString word = FieldText(m_state.tables.Vocabulary.entry(m_view.VocabularyListNumber, wordNumber).word);
     if (word.isEmpty()) {
         // The field keeps its text: an empty pick never blanks what the cell still shows.
-        m_state.dialogs.inform(QStringLiteral("在庫品台帳確認"), target == EntryTargetCode::FirstText + 1
+        m_dialogs.inform(QStringLiteral("在庫品台帳確認"), target == EntryTargetCode::FirstText + 1
                                                                      ? QStringLiteral("仕様が入力されていません。")
                                                                      : QStringLiteral("品名が入力されていません。"));
         return false;
@@ -306,14 +307,14 @@ AddWordOutcome EditSession::addWordToList()
 {
     const QString word = FieldText(m_entryText);
     if (word.isEmpty()) {
-        m_state.dialogs.inform(Title, QStringLiteral("追記する語句がありません。"));
+        m_dialogs.inform(Title, QStringLiteral("追記する語句がありません。"));
         return AddWordOutcome::Declined;
     }
-    if (m_state.dialogs.ask(Title, AddWordQuestion(word)) != Dialogs::Answer::Yes)
+    if (m_dialogs.ask(Title, AddWordQuestion(word)) != Dialogs::Answer::Yes)
         return AddWordOutcome::Declined;
     const AddWordResult added = AddWordToList(m_state, m_view.VocabularyListNumber, word);
     if (!added.message.isEmpty())
-        m_state.dialogs.inform(Title, added.message);
+        m_dialogs.inform(Title, added.message);
     return added.outcome;
 }
 
@@ -330,6 +331,6 @@ bool EditSession::reloadFromLedger()
         return false;
     rememberLoaded(*record, stamp);
     showItem(*record);
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 
+class Dialogs;
 struct AppState;
 
 namespace ModeCaption {
@@ -52,7 +53,7 @@ struct StoreOutcome {
 
 class EditSession {
 public:
-    EditSession(AppState& state, LedgerViewState& view);
+    EditSession(Dialogs& dialogs, AppState& state, LedgerViewState& view);
 
     // "新 規": new mode on an empty frame, record number RecordCount + 1.
     void startNew();
@@ -117,6 +118,7 @@ private:
     StoreOutcome storeCorrection();
     void afterStore(StoreOutcome& outcome, double oldValue);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     LedgerViewState& m_view;
     QString m_caption;

@@ -53,13 +53,13 @@ StoreOutcome EditSession::store()
 {
     StoreOutcome outcome;
     // A view-only client may look at data and output workbooks, but not register or correct.
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings)) {
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings)) {
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     }
     const QString number = m_item.text(ItemField::Number);
     if (number.isEmpty()) {
-        m_state.dialogs.inform(Title, QStringLiteral("在庫品Noが入力されていません。") + u'\r'
+        m_dialogs.inform(Title, QStringLiteral("在庫品Noが入力されていません。") + u'\r'
                                           + QStringLiteral("在庫品Noを入力してから登録してください。"));
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
@@ -86,7 +86,7 @@ bool EditSession::duplicateAccepted(const QString& number, bool newItem)
         return true;
     const QString question = QStringLiteral(" ") + u' ' + QString::number(*found)
         + QStringLiteral(" 項目に同一在庫品Noがあります。") + u'\r' + QStringLiteral("このまま登録しますか？　");
-    if (m_state.dialogs.ask(Title, question) != Dialogs::Answer::Yes)
+    if (m_dialogs.ask(Title, question) != Dialogs::Answer::Yes)
         return false;
     m_acceptedDuplicate = number;
     return true;
@@ -101,7 +101,7 @@ StoreOutcome EditSession::storeNew()
     case AppendResult::Status::Stored:
         break;
     case AppendResult::Status::LedgerFull:
-        m_state.dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
+        m_dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     case AppendResult::Status::Busy:
@@ -149,7 +149,7 @@ StoreOutcome EditSession::storeCorrection()
         const std::optional<ItemRecord> read =
             recordNo >= 1 && recordNo <= m_state.ledger.RecordCount ? ReadRecord(m_state.ledger, recordNo) : std::nullopt;
         if (!read) {
-            m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
+            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品が台帳にありません。") + u'\r'
                                               + QStringLiteral("一覧を開き直してから訂正してください。"));
             outcome.status = StoreOutcome::Status::Refused;
@@ -164,7 +164,7 @@ StoreOutcome EditSession::storeCorrection()
         // A new ledger year since the item was read: what was entered belongs to the year before.
         const LedgerStamp now = currentStamp();
         if (m_loadedStamp && now.startMonth != m_loadedStamp->startMonth) {
-            m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
+            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品を読み込んだ後に、他のクライアントで年度更新（")
                                               + m_loadedStamp->startMonth + QStringLiteral(" → ") + now.startMonth
                                               + QStringLiteral("）が行われました。") + u'\r'
@@ -176,7 +176,7 @@ StoreOutcome EditSession::storeCorrection()
         // Another item at this number: a sort or a deletion on another client moved the one
         // loaded. Writing it here would destroy that other item, so nothing is asked or written.
         if (expected && onDisk.text(ItemField::Number) != expected->text(ItemField::Number)) {
-            m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
+            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの並べ替えか削除で移動しました。")
                                               + u'\r' + QStringLiteral("一覧を開き直してから訂正してください。"));
             outcome.status = StoreOutcome::Status::Refused;
@@ -186,7 +186,7 @@ StoreOutcome EditSession::storeCorrection()
         // with it: the frame's copy is older than that rewrite, and writing it back would undo it.
         const bool rewritten = m_loadedStamp && m_loadedStamp->ledger && now.ledger && *now.ledger != *m_loadedStamp->ledger;
         if (expected && !(onDisk == *expected) && rewritten) {
-            m_state.dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
+            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
                                               + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの一括処理（並べ替え・削除・インポート・年度更新）で書き換えられました。")
                                               + u'\r' + QStringLiteral("古い内容で上書きしないよう、登録しません。") + u'\r'
                                               + QStringLiteral("在庫品を開き直してから訂正してください。"));
@@ -199,7 +199,7 @@ StoreOutcome EditSession::storeCorrection()
             const QString question = QStringLiteral(" No ") + QString::number(recordNo)
                 + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントで登録されています。") + u'\r'
                 + QStringLiteral("その変更を上書きして登録しますか？　");
-            if (m_state.dialogs.askDefaultNo(Title, question) != Dialogs::Answer::Yes) {
+            if (m_dialogs.askDefaultNo(Title, question) != Dialogs::Answer::Yes) {
                 outcome.status = StoreOutcome::Status::Declined;
                 return outcome;
             }
@@ -225,7 +225,7 @@ StoreOutcome EditSession::storeCorrection()
         break;
     }
     if (logWritten)
-        ReportChangeLogResult(m_state.dialogs, m_state, *logWritten);
+        ReportChangeLogResult(m_dialogs, m_state, *logWritten);
     rememberLoaded(m_item);
     outcome.status = StoreOutcome::Status::Stored;
     outcome.recordNo = recordNo;

@@ -38,7 +38,7 @@ const char16_t* const VocabularyCaptions[] = {u"品　名", u"仕　様", u"メ�
 } // namespace
 
 EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
-    : QObject(&screen), m_screen(screen), m_state(state), m_session(state, screen.view())
+    : QObject(&screen), m_screen(screen), m_state(state), m_session(state.dialogs, state, screen.view())
 {
     m_vocabulary = screen.vocabularyPanel();
     EditFramePanel* frame = screen.editFrame();
