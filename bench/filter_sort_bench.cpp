@@ -101,7 +101,7 @@ void BM_SortCommit(benchmark::State& bench)
         bench.PauseTiming();
         copy.reset();
         bench.ResumeTiming();
-        const CommitResult committed = CommitSort(copy.state(), {});
+        const CommitResult committed = CommitSort(copy.state().dialogs, copy.state(), {});
         if (!committed.ok())
             bench.SkipWithError("commit failed");
         benchmark::DoNotOptimize(committed.recordCount);
@@ -122,7 +122,7 @@ void BM_DeleteCommit(benchmark::State& bench)
         bench.PauseTiming();
         copy.reset();
         bench.ResumeTiming();
-        const CommitResult committed = CommitDeletion(copy.state(), removed);
+        const CommitResult committed = CommitDeletion(copy.state().dialogs, copy.state(), removed);
         if (!committed.ok())
             bench.SkipWithError("commit failed");
         benchmark::DoNotOptimize(committed.recordCount);

@@ -53,7 +53,7 @@ void BM_ItemImport(benchmark::State& run)
         }
         const ItemImportPlan plan = ReadItemImport(book->sheet(), false);
         FinishAfterReading(book);
-        const ItemImportResult result = ApplyItemImport(state, plan);
+        const ItemImportResult result = ApplyItemImport(state.dialogs, state, plan);
         if (!result.commit.ok()) {
             run.SkipWithError("commit failed");
             break;

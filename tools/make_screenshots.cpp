@@ -93,7 +93,8 @@ bool prepareSampleData(AppState& state)
 
     SyntheticItems generator(SampleSeed);
     WordCollector words;
-    const AppendResult appended = AppendRecords(state, SampleItemCount, [&](int recordNo, ItemRecord& item) {
+    const AppendResult appended = AppendRecords(state.dialogs, state, SampleItemCount, [&](int recordNo,
+                                                ItemRecord& item) {
         generator.fill(recordNo, item);
         item.setText(ItemField::Number, QStringLiteral("P-%1").arg(1000 + recordNo));
         words.add(item);

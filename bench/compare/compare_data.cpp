@@ -32,5 +32,5 @@ bool PrepareCompareFolder(AppState& state, const QString& folder)
 
 bool GenerateCompareLedger(AppState& state, int count)
 {
-    return AppendSyntheticItems(state, count, BenchSeed).stored();
+    return AppendSyntheticItems(state.dialogs, state, count, BenchSeed).stored();
 }

@@ -48,7 +48,7 @@ int RunDelete(Invocation& invocation)
     }
     // The records as just read go by identity: one that another client changes or moves before
     // the commit refuses the deletion instead of removing another item.
-    const CommitResult committed = CommitDeletion(*state, listed);
+    const CommitResult committed = CommitDeletion(state->dialogs, *state, listed);
     if (!committed.ok()) {
         PrintError(QStringLiteral("tev-cli delete: %1\n").arg(CommitFailureMessage(committed.io).replace(u'\r', u'\n')));
         return ExitFailed;

@@ -40,7 +40,7 @@ int RunGenerate(Invocation& invocation)
     if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
 
-    const AppendResult result = AppendSyntheticItems(*state, static_cast<int>(*count), seed);
+    const AppendResult result = AppendSyntheticItems(state->dialogs, *state, static_cast<int>(*count), seed);
     switch (result.status) {
     case AppendResult::Status::Stored:
         PrintOut(QStringLiteral("records: %1\n").arg(state->ledger.RecordCount));

@@ -37,7 +37,7 @@ int RunImportItems(Invocation& invocation)
     }
 
     const bool overCapacity = plan.overCapacity();
-    const ItemImportResult result = ApplyItemImport(*state, std::move(plan));
+    const ItemImportResult result = ApplyItemImport(state->dialogs, *state, std::move(plan));
     if (!result.commit.ok()) {
         PrintImportMessage(command, CommitFailureMessage(result.commit.io));
         return ExitFailed;

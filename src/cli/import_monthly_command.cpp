@@ -42,7 +42,7 @@ int RunImportMonthly(Invocation& invocation)
     if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
     const QString path = file.isEmpty() ? DailyInOutWorkbookPath(*state) : file;
-    const MonthlyImportResult result = ImportMonthlyWorkbook(
+    const MonthlyImportResult result = ImportMonthlyWorkbook(state->dialogs, 
         *state, path, {}, check ? MonthlyImportWrite::CheckOnly : MonthlyImportWrite::Commit);
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {
         printMessage(refusal);

@@ -17,7 +17,7 @@ int RunRepair(Invocation& invocation)
         return ExitFailed;
     if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
-    const RepairResult result = RepairLedger(*state, QDateTime::currentDateTime());
+    const RepairResult result = RepairLedger(state->dialogs, *state, QDateTime::currentDateTime());
     if (!result.io) {
         invocation.printMessage(RepairReport(result));
         return ExitFailed;

@@ -16,7 +16,7 @@ int RunSort(Invocation& invocation)
         return ExitFailed;
     if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
-    const CommitResult committed = CommitSort(*state, {});
+    const CommitResult committed = CommitSort(state->dialogs, *state, {});
     if (!committed.ok()) {
         PrintError(QStringLiteral("tev-cli sort: %1\n").arg(CommitFailureMessage(committed.io).replace(u'\r', u'\n')));
         return ExitFailed;

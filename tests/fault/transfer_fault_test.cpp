@@ -62,7 +62,7 @@ void writeDataFolder(const QString& folder, int items, std::uint32_t seed, const
     }
     ASSERT_TRUE(WriteSettingsFile(folder + Shared, state.setup.SharedSettings));
     ASSERT_TRUE(WriteVocabularyLists(state));
-    ASSERT_TRUE(AppendSyntheticItems(state, items, seed).stored());
+    ASSERT_TRUE(AppendSyntheticItems(state.dialogs, state, items, seed).stored());
     ChangeLog log(state, ChangeOperation::Appended);
     log.addSummary({QStringLiteral("件数: %1").arg(items)});
     ASSERT_TRUE(log.write());

@@ -148,13 +148,13 @@ TEST_F(EditSessionTest, ACorrectionReadBeforeAWholeLedgerRewriteIsRefused)
     AppState& b = other.state;
     const std::pair<const char*, std::function<bool()>> rewrites[] = {
         {"import", [&] {
-             return CommitLedgerEdit(b, [](std::vector<ItemRecord>& records) {
+             return CommitLedgerEdit(b.dialogs, b, [](std::vector<ItemRecord>& records) {
                         records[0].setText(ItemField::UnitPrice, QStringLiteral("555"));
                         return true;
                     }).ok();
          }},
         {"rollover", [&] {
-             return RollOverLedgerYear(b, SharedSettingsLineInFile(b, SharedLine::StartMonth), QStringLiteral("2027/04"),
+             return RollOverLedgerYear(b.dialogs, b, SharedSettingsLineInFile(b, SharedLine::StartMonth), QStringLiteral("2027/04"),
                                        QDateTime::currentDateTime())
                  .ok();
          }},

@@ -518,7 +518,7 @@ TEST_F(DataFolderTransferTest, WhileCopyingTheOldFolderIsStoppedAndLockedAndAfte
     const QByteArray settings = TempClient::readBytes(old + SettingsFileName::Shared);
     ItemRecord item;
     item.setText(ItemField::Number, QStringLiteral("B1"));
-    const AppendResult appended = StoreNewItem(other.state, item);
+    const AppendResult appended = StoreNewItem(other.state.dialogs, other.state, item);
     EXPECT_FALSE(appended.stored());
     EXPECT_EQ(appended.io.errorCode, EREMCHG);
     EXPECT_EQ(appended.io.path, server);
@@ -554,7 +554,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
     ASSERT_EQ(transfer().outcome, TransferOutcome::Transferred);
     ItemRecord item;
     item.setText(ItemField::Number, QStringLiteral("A-NEW"));
-    ASSERT_TRUE(StoreNewItem(state(), item).stored()); // A's work: the ledger grows, the log gets its line
+    ASSERT_TRUE(StoreNewItem(state().dialogs, state(), item).stored()); // A's work: the ledger grows, the log gets its line
     const FolderSnapshot serverInUse = TakeSnapshot(server);
     ASSERT_TRUE(serverInUse.contains(DataFileName::ChangeLog));
 

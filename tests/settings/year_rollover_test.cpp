@@ -27,7 +27,7 @@ protected:
         state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
         ASSERT_TRUE(WriteClientSettings(state()).ok);
         ASSERT_TRUE(WriteSharedSettings(state()).ok);
-        ASSERT_TRUE(AppendSyntheticItems(state(), ItemCount, 7).io.ok);
+        ASSERT_TRUE(AppendSyntheticItems(state().dialogs, state(), ItemCount, 7).io.ok);
         // A record without an item stays as it is.
         QFile ledger(client.ledgerPath());
         ASSERT_TRUE(ledger.open(QIODevice::Append));
@@ -66,7 +66,7 @@ TEST_F(YearRolloverTest, CarriesStocksEmptiesTheMonthsAndKeepsADatedCopy)
         withMovements += item.qty(QtyRow::Issued, QtyColumn::Total).isEmpty() ? 0 : 1;
     ASSERT_GT(withMovements, ItemCount / 2) << "the generated items have monthly quantities to clear";
 
-    const RolloverResult result = RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
+    const RolloverResult result = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.itemCount, ItemCount);
 
@@ -108,7 +108,7 @@ TEST_F(YearRolloverTest, AFailedCopyChangesNothing)
     TempClient::writeBytes(client.dataFolder() + DataFileName::OutputFolder, QByteArray("not a folder"));
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
 
-    const RolloverResult result = RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
+    const RolloverResult result = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
     EXPECT_EQ(result.outcome, RolloverOutcome::BackupFailed);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), before);
     EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2025/04"));
@@ -117,8 +117,8 @@ TEST_F(YearRolloverTest, AFailedCopyChangesNothing)
 
 TEST_F(YearRolloverTest, ASecondRolloverInTheSameSecondKeepsTheFirstCopy)
 {
-    ASSERT_TRUE(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
-    const RolloverResult second = RollOverLedgerYear(state(), QStringLiteral("2026/04"), QStringLiteral("2027/04"), when);
+    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    const RolloverResult second = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2026/04"), QStringLiteral("2027/04"), when);
     ASSERT_TRUE(second.ok());
     EXPECT_NE(second.backupPath, client.dataFolder() + QStringLiteral("M在庫台帳/") + LedgerCopyName(when));
     EXPECT_EQ(QDir(client.dataFolder() + DataFileName::OutputFolder).entryList(QDir::Files).size(), 2);
@@ -128,7 +128,7 @@ TEST_F(YearRolloverTest, ASecondRolloverInTheSameSecondKeepsTheFirstCopy)
 // shows, is decided on the file: no second rollover, no second copy, the new year's entries stay.
 TEST_F(YearRolloverTest, ARolloverFromAMonthTheFileNoLongerHoldsIsRefused)
 {
-    ASSERT_TRUE(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());
 
     struct Case {
@@ -143,7 +143,7 @@ TEST_F(YearRolloverTest, ARolloverFromAMonthTheFileNoLongerHoldsIsRefused)
     };
     for (const Case& c : cases) {
         const RolloverResult result =
-            RollOverLedgerYear(state(), QString::fromLatin1(c.from), QString::fromLatin1(c.to), when.addSecs(60));
+            RollOverLedgerYear(state().dialogs, state(), QString::fromLatin1(c.from), QString::fromLatin1(c.to), when.addSecs(60));
         EXPECT_EQ(result.outcome, c.outcome) << c.from << " -> " << c.to;
         EXPECT_EQ(result.fileMonth, QStringLiteral("2026/04"));
     }
@@ -165,7 +165,7 @@ TEST_F(YearRolloverTest, OtherClientsSettingsStayAndTheirStopRefuses)
     ASSERT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, other));
     const QByteArray ledger = TempClient::readBytes(client.ledgerPath());
 
-    EXPECT_EQ(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
+    EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
               RolloverOutcome::Stopped);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
     EXPECT_FALSE(QDir(client.dataFolder() + DataFileName::OutputFolder).exists());
@@ -173,7 +173,7 @@ TEST_F(YearRolloverTest, OtherClientsSettingsStayAndTheirStopRefuses)
     other[SharedLine::StopAll] = QStringLiteral("0");
     other[SharedLine::StopSetBy] = QString();
     ASSERT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, other));
-    ASSERT_TRUE(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     SettingsLines after;
     ReadSettingsFile(client.dataFolder() + SettingsFileName::Shared, after);
     other[SharedLine::StartMonth] = QStringLiteral("2026/04");
@@ -185,7 +185,7 @@ TEST_F(YearRolloverTest, OtherClientsSettingsStayAndTheirStopRefuses)
 TEST_F(YearRolloverTest, AHalfDoneRolloverIsFinishedOrUndoneByTheNextWriter)
 {
     const QByteArray old = TempClient::readBytes(client.ledgerPath());
-    ASSERT_TRUE(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());
     const QString copyName = LedgerCopyName(when);
     const QString logPath = client.dataFolder() + DataFileName::ChangeLog;
@@ -210,7 +210,7 @@ TEST_F(YearRolloverTest, AHalfDoneRolloverIsFinishedOrUndoneByTheNextWriter)
         EXPECT_FALSE(RolloverSettlementMessage(settled).isEmpty());
         // Offered again, the year is not rolled over a second time.
         if (replaced)
-            EXPECT_EQ(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
+            EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
                       RolloverOutcome::AlreadyDone);
     }
 }
@@ -232,8 +232,8 @@ TEST_F(YearRolloverTest, AnUnreadableRolloverMarkStopsEveryWriterWithItsReason)
         const RolloverSettlement settled = SettleHalfDoneRolloverNow(state());
         EXPECT_EQ(settled.io.errorCode, EBADMSG);
         EXPECT_TRUE(RolloverSettlementMessage(settled).contains(QStringLiteral("完了するまで台帳への登録はできません")));
-        EXPECT_EQ(AppendSyntheticItems(state(), 1, 9).io.errorCode, EBADMSG);
-        EXPECT_EQ(RollOverLedgerYear(state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
+        EXPECT_EQ(AppendSyntheticItems(state().dialogs, state(), 1, 9).io.errorCode, EBADMSG);
+        EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
                   RolloverOutcome::CommitFailed);
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
     }

@@ -31,7 +31,7 @@ TEST(NoFollow, EveryWriterRefusesALinkInTheFilesPlace)
          [](TempClient&, const QString& path) { return AppendBlockToFile(path, "line\r\n"); }},
         {"ledger replacement", DataFileName::Ledger,
          [](TempClient&, const QString& path) { return ReplaceLedgerFile(path, {}); }},
-        {"new item", DataFileName::Ledger, [](TempClient& c, const QString&) { return StoreNewItem(c.state, ItemRecord()).io; }},
+        {"new item", DataFileName::Ledger, [](TempClient& c, const QString&) { return StoreNewItem(c.state.dialogs, c.state, ItemRecord()).io; }},
         {"opening the ledger", DataFileName::Ledger, [](TempClient& c, const QString&) { return OpenLedger(c.state); }},
     };
     for (const auto& w : writers) {

@@ -119,7 +119,7 @@ void seedLedger(const QString& folder)
     };
     for (const Group& group : groups) {
         int k = 0;
-        const AppendResult appended = AppendRecords(state, group.count, [&](int, ItemRecord& record) {
+        const AppendResult appended = AppendRecords(state.dialogs, state, group.count, [&](int, ItemRecord& record) {
             record.setText(ItemField::Number, group.number(++k));
             record.setText(ItemField::Name, group.name);
             record.setText(ItemField::Shiyo, group.shiyo);

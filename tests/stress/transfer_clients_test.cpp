@@ -81,7 +81,7 @@ void seedSharedFolder(const QString& folder, const QStringList& moveItems)
     ASSERT_TRUE(WriteVocabularyLists(state));
     ChangeLog log(state, ChangeOperation::Appended);
     int m = 0;
-    const AppendResult targets = AppendRecords(
+    const AppendResult targets = AppendRecords(state.dialogs, 
         state, int(moveItems.size()),
         [&](int, ItemRecord& record) {
             record.setText(ItemField::Number, moveItems[m++]);
@@ -91,7 +91,7 @@ void seedSharedFolder(const QString& folder, const QStringList& moveItems)
         &log);
     ASSERT_TRUE(targets.stored());
     int k = 0;
-    ASSERT_TRUE(AppendRecords(
+    ASSERT_TRUE(AppendRecords(state.dialogs, 
                     state, SeededItems,
                     [&](int, ItemRecord& record) {
                         record.setText(ItemField::Number, QStringLiteral("S%1").arg(++k, 5, 10, QChar(u'0')));

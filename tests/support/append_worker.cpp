@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     for (int k = 1; k <= count; ++k) {
         ItemRecord item;
         item.setText(ItemField::Number, args[2] + QString::number(k));
-        if (!StoreNewItem(state, item).stored())
+        if (!StoreNewItem(state.dialogs, state, item).stored())
             return 1;
     }
     return 0;

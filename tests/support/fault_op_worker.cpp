@@ -80,13 +80,13 @@ bool prepare(AppState& state, const QString& folder, const QString& workbooks)
     }
     if (!WriteClientSettings(state) || !WriteSharedSettings(state) || !WriteVocabularyLists(state))
         return false;
-    if (!AppendSyntheticItems(state, PreparedItems - 2, 7).stored())
+    if (!AppendSyntheticItems(state.dialogs, state, PreparedItems - 2, 7).stored())
         return false;
     // The item number file lags two items behind the ledger, so that writing it changes it.
     RebuildItemNumberTable(state);
     if (!WriteItemNumberFile(state))
         return false;
-    if (!AppendSyntheticItems(state, 2, 8).stored())
+    if (!AppendSyntheticItems(state.dialogs, state, 2, 8).stored())
         return false;
     QDir().mkpath(folder + QStringLiteral("INP"));
     for (const QString& name : {QStringLiteral("Mb在庫品INP.xlsx"), QStringLiteral("Mb在庫品項目INP.xlsx")})
@@ -144,7 +144,7 @@ bool storeNew(AppState& state, ScriptedDialogs& dialogs)
 // A batch of new items in one append, as tev-cli generate makes it.
 bool generateItems(AppState& state)
 {
-    const AppendResult result = AppendSyntheticItems(state, 40, 7);
+    const AppendResult result = AppendSyntheticItems(state.dialogs, state, 40, 7);
     if (!result.stored())
         showResult(state, false, LedgerWriteFailureMessage(result.io, result.partLeft));
     return result.stored();
@@ -163,7 +163,7 @@ bool storeCorrection(AppState& state)
 
 bool sortAndCommit(AppState& state)
 {
-    const CommitResult committed = CommitSort(state, {});
+    const CommitResult committed = CommitSort(state.dialogs, state, {});
     if (!committed.ok())
         showResult(state, false, CommitFailureMessage(committed.io));
     return committed.ok();
@@ -174,7 +174,7 @@ bool deleteAndCommit(AppState& state)
     const ItemSummaryTable items = ReadItemSummary(state);
     if (items.size() < 3)
         return false;
-    const CommitResult committed = CommitDeletion(state, {items[1].listed(), items[2].listed()});
+    const CommitResult committed = CommitDeletion(state.dialogs, state, {items[1].listed(), items[2].listed()});
     if (!committed.ok())
         showResult(state, false, CommitFailureMessage(committed.io));
     return committed.ok();
@@ -196,7 +196,7 @@ bool rollOver(AppState& state)
 {
     const QString month = QStringLiteral("2024/04");
     const RolloverResult result =
-        RollOverLedgerYear(state, state.setup.SharedSettings[SharedLine::StartMonth], month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
+        RollOverLedgerYear(state.dialogs, state, state.setup.SharedSettings[SharedLine::StartMonth], month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
     showResult(state, result.ok(), RolloverMessage(result, month));
     return result.ok();
 }

@@ -49,11 +49,11 @@ int main(int argc, char** argv)
         std::puts("ready");
         std::fflush(stdout);
         for (;;) {
-            if (!CommitLedgerEdit(state, reverse).ok())
+            if (!CommitLedgerEdit(state.dialogs, state, reverse).ok())
                 return 1;
         }
     }
-    const CommitResult result = CommitLedgerEdit(state, reverse, [&](CommitStage stage, int done, int total) {
+    const CommitResult result = CommitLedgerEdit(state.dialogs, state, reverse, [&](CommitStage stage, int done, int total) {
         if (point == QStringLiteral("before") && stage == CommitStage::Started)
             announceAndWait("before");
         if (point == QStringLiteral("during") && stage == CommitStage::Writing && done >= total / 2)

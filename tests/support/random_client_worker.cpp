@@ -90,7 +90,7 @@ CommitResult CommitChosenDeletion(AppState& state, const DeletionList& list, con
     for (int index : chosen)
         removed.append(list.rows[size_t(index)].listed());
     CountAfterDeletion(state, int(removed.size())); // the count of the confirmation question
-    return CommitDeletion(state, removed);
+    return CommitDeletion(state.dialogs, state, removed);
 }
 
 // "Sort開始", the user looks at the sorted list (`userLooks`), "登　録".
@@ -104,7 +104,7 @@ CommitResult SortLikeTheScreen(AppState& state, const std::function<void()>& use
     }
     userLooks();
     CountAfterSort(state, 0);
-    return CommitSort(state, {});
+    return CommitSort(state.dialogs, state, {});
 }
 
 } // namespace ScreenCalls
@@ -245,7 +245,7 @@ private:
         item.setText(ItemField::Number, number);
         item.setText(ItemField::Name, QStringLiteral("試験品%1").arg(m_index));
         item.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult appended = StoreNewItem(m_state, item);
+        const AppendResult appended = StoreNewItem(m_state.dialogs, m_state, item);
         if (!appended.stored()) {
             m_why = appended.io.detail;
             return false;

@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         item.setText(ItemField::Number, number);
         item.setText(ItemField::Name, QStringLiteral("試験品") + prefix);
         item.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult result = StoreNewItem(state, item);
+        const AppendResult result = StoreNewItem(state.dialogs, state, item);
         if (!result.stored()) {
             std::printf("failed %s: %s\n", qPrintable(number), qPrintable(result.io.detail));
             return 1;

@@ -42,7 +42,7 @@ void storeNew(AppState& state, const QString& number)
     item.setText(ItemField::Number, number);
     item.setText(ItemField::Name, QStringLiteral("転送中試験品"));
     item.setText(ItemField::Unit, QStringLiteral("個"));
-    const AppendResult result = StoreNewItem(state, item);
+    const AppendResult result = StoreNewItem(state.dialogs, state, item);
     if (result.stored())
         print(QStringLiteral("stored ") + number);
     else

@@ -236,7 +236,7 @@ WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, Item
     return status;
 }
 
-ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const CommitProgress& progress)
+ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPlan plan, const CommitProgress& progress)
 {
     ItemImportResult result;
     const QString previousStart = state.setup.SharedSettings[SharedLine::StartMonth];
@@ -278,7 +278,8 @@ ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const Com
             }
         };
     }
-    result.commit = CommitLedgerFront(state, std::move(plan.items), progress, {ChangeOperation::ItemImport, true},
+    result.commit = CommitLedgerFront(dialogs, state, std::move(plan.items), progress, {ChangeOperation::ItemImport,
+                                      true},
                                       keepStartOfUse);
     if (!result.commit.ok()) {
         // The ledger is as it was; so is the start month its months are counted from.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class Dialogs;
 struct AppState;
 class SheetRowCells;
 class Worksheet;
@@ -64,7 +65,8 @@ struct ItemImportResult {
 // shared settings file, then records 1..n replaced by the plan's items, later records kept.
 // Afterwards the item number table is rebuilt and ItemTableLoaded cleared. The plan is taken
 // (its items become the records).
-ItemImportResult ApplyItemImport(AppState& state, ItemImportPlan plan, const CommitProgress& progress = {});
+ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPlan plan,
+                                 const CommitProgress& progress = {});
 
 // " 在庫品INPExcel　インポートを。" CR " 完了しました。", title "登録確認".
 QString ItemImportDoneMessage();

@@ -184,7 +184,7 @@ std::vector<MonthlyPair> ReadMonthlyImport(const Worksheet& sheet)
     return reader.finish();
 }
 
-MonthlyImportResult ApplyMonthlyImport(AppState& state, const std::vector<MonthlyPair>& pairs,
+MonthlyImportResult ApplyMonthlyImport(Dialogs& dialogs, AppState& state, const std::vector<MonthlyPair>& pairs,
                                        const CommitProgress& progress, MonthlyImportWrite write)
 {
     MonthlyImportResult result;
@@ -251,7 +251,7 @@ MonthlyImportResult ApplyMonthlyImport(AppState& state, const std::vector<Monthl
         }
         return write == MonthlyImportWrite::Commit;
     };
-    result.commit = CommitLedgerEdit(state, edit, progress, {ChangeOperation::MonthlyImport, true});
+    result.commit = CommitLedgerEdit(dialogs, state, edit, progress, {ChangeOperation::MonthlyImport, true});
     if (result.checkOnly && edited && result.unusable.isEmpty()) {
         result.commit.io = IoResult::success();
         result.commit.recordCount = editedCount;
@@ -259,7 +259,8 @@ MonthlyImportResult ApplyMonthlyImport(AppState& state, const std::vector<Monthl
     return result;
 }
 
-MonthlyImportResult ImportMonthlyWorkbook(AppState& state, const QString& path, const CommitProgress& progress,
+MonthlyImportResult ImportMonthlyWorkbook(Dialogs& dialogs, AppState& state, const QString& path,
+                                          const CommitProgress& progress,
                                           MonthlyImportWrite write)
 {
     MonthlyImportReader reader;
@@ -272,7 +273,7 @@ MonthlyImportResult ImportMonthlyWorkbook(AppState& state, const QString& path, 
         result.commit.io = IoResult::failure(path, ENOENT, QStringLiteral("the workbook was not read"));
         return result;
     }
-    return ApplyMonthlyImport(state, pairs, progress, write);
+    return ApplyMonthlyImport(dialogs, state, pairs, progress, write);
 }
 
 QString MonthlyEditQuestion()

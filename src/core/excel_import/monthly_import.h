@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class Dialogs;
 struct AppState;
 class RowPairs;
 class SheetRowCells;
@@ -79,13 +80,14 @@ enum class MonthlyImportWrite { Commit, CheckOnly };
 
 // Applies the pairs in order to the ledger (months matched against the year from shared settings
 // line 9) and commits the result. CheckOnly computes the same result and writes nothing.
-MonthlyImportResult ApplyMonthlyImport(AppState& state, const std::vector<MonthlyPair>& pairs,
+MonthlyImportResult ApplyMonthlyImport(Dialogs& dialogs, AppState& state, const std::vector<MonthlyPair>& pairs,
                                        const CommitProgress& progress = {},
                                        MonthlyImportWrite write = MonthlyImportWrite::Commit);
 
 // Reads the workbook at `path` and applies it as above. A workbook that cannot be read leaves
 // the ledger untouched; `workbook` tells why.
-MonthlyImportResult ImportMonthlyWorkbook(AppState& state, const QString& path, const CommitProgress& progress = {},
+MonthlyImportResult ImportMonthlyWorkbook(Dialogs& dialogs, AppState& state, const QString& path,
+                                          const CommitProgress& progress = {},
                                           MonthlyImportWrite write = MonthlyImportWrite::Commit);
 
 // The first-click questions of "入出庫記載" and "入出庫転記" (title "登録確認").

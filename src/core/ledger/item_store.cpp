@@ -25,26 +25,26 @@ namespace {
 
 const QString Title = QStringLiteral("登録確認");
 
-void informBusy(AppState& state)
+void informBusy(Dialogs& dialogs)
 {
-    state.dialogs.inform(Title, QStringLiteral("他のクライアントが台帳を更新中です。") + u'\r'
-                                    + QStringLiteral("しばらくしてからもう一度登録してください。"));
+    dialogs.inform(Title, QStringLiteral("他のクライアントが台帳を更新中です。") + u'\r'
+                              + QStringLiteral("しばらくしてからもう一度登録してください。"));
 }
 
 // The reason is given where the failing call said why (a full disk, a folder without permission,
 // a damaged ledger). A damaged ledger is marked in the outcome.
-void informWriteFailure(AppState& state, const IoResult& io, StoreOutcome& outcome, bool partLeft = false)
+void informWriteFailure(Dialogs& dialogs, const IoResult& io, StoreOutcome& outcome, bool partLeft = false)
 {
-    state.dialogs.inform(Title, LedgerWriteFailureMessage(io, partLeft));
+    dialogs.inform(Title, LedgerWriteFailureMessage(io, partLeft));
     outcome.ledgerDamaged = io.errorCode == EBADMSG;
 }
 
-void informLockFailure(AppState& state, const IoResult& io, StoreOutcome& outcome)
+void informLockFailure(Dialogs& dialogs, const IoResult& io, StoreOutcome& outcome)
 {
     if (io.errorCode == EBUSY)
-        informBusy(state);
+        informBusy(dialogs);
     else
-        informWriteFailure(state, io, outcome);
+        informWriteFailure(dialogs, io, outcome);
 }
 
 } // namespace
@@ -96,7 +96,7 @@ StoreOutcome EditSession::storeNew()
 {
     StoreOutcome outcome;
     ChangeLog log = ItemChangeLog(m_state, mode() == 2 ? ChangeOperation::CopiedItem : ChangeOperation::NewItem);
-    const AppendResult appended = StoreNewItem(m_state, m_item, &log);
+    const AppendResult appended = StoreNewItem(m_dialogs, m_state, m_item, &log);
     switch (appended.status) {
     case AppendResult::Status::Stored:
         break;
@@ -105,10 +105,10 @@ StoreOutcome EditSession::storeNew()
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     case AppendResult::Status::Busy:
-        informBusy(m_state);
+        informBusy(m_dialogs);
         return outcome;
     case AppendResult::Status::Failed:
-        informWriteFailure(m_state, appended.io, outcome, appended.partLeft);
+        informWriteFailure(m_dialogs, appended.io, outcome, appended.partLeft);
         return outcome;
     }
     rememberLoaded(m_item);
@@ -132,18 +132,18 @@ StoreOutcome EditSession::storeCorrection()
     for (;;) {
         LedgerLock lock(m_state);
         if (const IoResult taken = lock.take(); !taken) {
-            informLockFailure(m_state, taken, outcome);
+            informLockFailure(m_dialogs, taken, outcome);
             return outcome;
         }
         LedgerCloser closer(m_state);
         if (const IoResult opened = OpenLedger(m_state); !opened) {
-            informWriteFailure(m_state, opened, outcome);
+            informWriteFailure(m_dialogs, opened, outcome);
             return outcome;
         }
         // A damaged ledger is not written on; the record is written in place only where the
         // file is a whole number of sound records at its end and the record itself is sound.
         if (const IoResult sound = CheckLedgerEnd(*m_state.ledger.file); !sound) {
-            informWriteFailure(m_state, sound, outcome);
+            informWriteFailure(m_dialogs, sound, outcome);
             return outcome;
         }
         const std::optional<ItemRecord> read =
@@ -158,7 +158,7 @@ StoreOutcome EditSession::storeCorrection()
         const ItemRecord onDisk = *read;
         if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state.setup), onDisk.data(), ItemRecord::Length, recordNo);
             !sound) {
-            informWriteFailure(m_state, sound, outcome);
+            informWriteFailure(m_dialogs, sound, outcome);
             return outcome;
         }
         // A new ledger year since the item was read: what was entered belongs to the year before.
@@ -213,7 +213,7 @@ StoreOutcome EditSession::storeCorrection()
             // A write that stopped part-way (a full copy-on-write disk, a lost share) is undone
             // with the record as it was; where even that fails, the message says so.
             const bool restored = bool(WriteRecord(m_state, recordNo, onDisk));
-            informWriteFailure(m_state, written, outcome, !restored);
+            informWriteFailure(m_dialogs, written, outcome, !restored);
             return outcome;
         }
         // The change log's line, still under the lock; a store that changed nothing has none.

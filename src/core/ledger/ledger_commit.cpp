@@ -296,10 +296,10 @@ CommitResult ledgerEditLocked(AppState& state, const RecordsBuilder& build, cons
     return result;
 }
 
-CommitResult reported(AppState& state, CommitResult result)
+CommitResult reported(Dialogs& dialogs, AppState& state, CommitResult result)
 {
     if (result.ok())
-        ReportChangeLogResult(state.dialogs, state, result.logWritten);
+        ReportChangeLogResult(dialogs, state, result.logWritten);
     return result;
 }
 
@@ -316,17 +316,19 @@ quint64 RecordDigest(const char* record)
     return hash;
 }
 
-CommitResult CommitDeletion(AppState& state, const QList<ListedRecord>& removed, const CommitProgress& progress)
+CommitResult CommitDeletion(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
+                            const CommitProgress& progress)
 {
-    return reported(state, deletionLocked(state, removed, progress));
+    return reported(dialogs, state, deletionLocked(state, removed, progress));
 }
 
-CommitResult CommitSort(AppState& state, const QList<ListedRecord>& removed, const CommitProgress& progress)
+CommitResult CommitSort(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
+                        const CommitProgress& progress)
 {
-    return reported(state, sortLocked(state, removed, progress));
+    return reported(dialogs, state, sortLocked(state, removed, progress));
 }
 
-CommitResult CommitLedgerEdit(AppState& state, const LedgerEdit& edit, const CommitProgress& progress,
+CommitResult CommitLedgerEdit(Dialogs& dialogs, AppState& state, const LedgerEdit& edit, const CommitProgress& progress,
                               const LedgerEditLog& log)
 {
     const RecordsBuilder build = [&edit](LedgerImage& ledger, bool keepImage, std::vector<ItemRecord>& records) {
@@ -338,10 +340,11 @@ CommitResult CommitLedgerEdit(AppState& state, const LedgerEdit& edit, const Com
             ledger = LedgerImage{};
         return edit(records);
     };
-    return reported(state, ledgerEditLocked(state, build, progress, log));
+    return reported(dialogs, state, ledgerEditLocked(state, build, progress, log));
 }
 
-CommitResult CommitLedgerFront(AppState& state, std::vector<ItemRecord> front, const CommitProgress& progress,
+CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<ItemRecord> front,
+                               const CommitProgress& progress,
                                const LedgerEditLog& log, const LedgerFrontAdjustment& adjust)
 {
     const RecordsBuilder build = [&front, &adjust](LedgerImage& ledger, bool, std::vector<ItemRecord>& records) {
@@ -359,7 +362,7 @@ CommitResult CommitLedgerFront(AppState& state, std::vector<ItemRecord> front, c
         }
         return true;
     };
-    return reported(state, ledgerEditLocked(state, build, progress, log));
+    return reported(dialogs, state, ledgerEditLocked(state, build, progress, log));
 }
 
 int CountAfterDeletion(AppState& state, int removedCount)

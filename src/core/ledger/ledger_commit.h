@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class Dialogs;
 struct AppState;
 class ItemRecord;
 
@@ -48,12 +49,14 @@ quint64 RecordDigest(const char* record);
 // including those other clients appended or changed since the list was read. A listed record
 // that is no longer at its number as it was (changed, moved by a sort, removed) refuses the whole
 // deletion (ESTALE, the detail names them). The log gets the counts and a line per removed record.
-CommitResult CommitDeletion(AppState& state, const QList<ListedRecord>& removed, const CommitProgress& progress = {});
+CommitResult CommitDeletion(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
+                            const CommitProgress& progress = {});
 
 // The sort: the ledger as it is now, without the listed records (removed on the sort panel, by
 // identity as above) and without the records that have no name, ordered by name and item number.
 // The log gets the count and a line per removed record.
-CommitResult CommitSort(AppState& state, const QList<ListedRecord>& removed, const CommitProgress& progress = {});
+CommitResult CommitSort(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
+                        const CommitProgress& progress = {});
 
 // A change of many records committed at once (the imports, the rollover): under the ledger lock
 // the whole ledger is read into `records`, `edit` changes, adds or keeps them, and the result
@@ -70,14 +73,16 @@ struct LedgerEditLog {
     // rest of an operation that no other writer may come between (the rollover's start month).
     std::function<IoResult()> whileLocked;
 };
-CommitResult CommitLedgerEdit(AppState& state, const LedgerEdit& edit, const CommitProgress& progress = {},
+CommitResult CommitLedgerEdit(Dialogs& dialogs, AppState& state, const LedgerEdit& edit,
+                              const CommitProgress& progress = {},
                               const LedgerEditLog& log = {});
 // The same for an edit that replaces the first records with `front` and keeps the later records
 // of the ledger as it is under the lock; the old first records are never copied beside the new.
 // `adjust`, when given, may change `front` from that ledger first.
 struct LedgerImage;
 using LedgerFrontAdjustment = std::function<void(const LedgerImage& current, std::vector<ItemRecord>& front)>;
-CommitResult CommitLedgerFront(AppState& state, std::vector<ItemRecord> front, const CommitProgress& progress = {},
+CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<ItemRecord> front,
+                               const CommitProgress& progress = {},
                                const LedgerEditLog& log = {}, const LedgerFrontAdjustment& adjust = {});
 
 // How many records the ledger would hold after CommitDeletion / CommitSort, for the question that

@@ -40,7 +40,7 @@ IoResult writeDamagedCopy(const AppState& state, const QByteArray& bytes, const 
     return written;
 }
 
-RepairResult repairLocked(AppState& state, const QDateTime& now)
+RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& now)
 {
     RepairResult result;
     LedgerLock lock(state);
@@ -88,7 +88,7 @@ RepairResult repairLocked(AppState& state, const QDateTime& now)
         log.addLine(gone.recordNo, QString(), {gone.reason});
     const IoResult logWritten = log.write();
     lock.release();
-    ReportChangeLogResult(state.dialogs, state, logWritten);
+    ReportChangeLogResult(dialogs, state, logWritten);
     return result;
 }
 
@@ -99,9 +99,9 @@ QString DamagedLedgerCopyName(const QDateTime& when)
     return QStringLiteral("Ma在庫品_破損_") + when.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".dat");
 }
 
-RepairResult RepairLedger(AppState& state, const QDateTime& now)
+RepairResult RepairLedger(Dialogs& dialogs, AppState& state, const QDateTime& now)
 {
-    return repairLocked(state, now);
+    return repairLocked(dialogs, state, now);
 }
 
 QString RepairReport(const RepairResult& result)

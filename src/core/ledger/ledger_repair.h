@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+class Dialogs;
 struct AppState;
 
 struct RepairResult {
@@ -25,7 +26,7 @@ struct RepairResult {
     QList<LeftOut> leftOut;
 };
 
-RepairResult RepairLedger(AppState& state, const QDateTime& now);
+RepairResult RepairLedger(Dialogs& dialogs, AppState& state, const QDateTime& now);
 
 // The report of a repair for the screens and tev-cli (lines joined by CR): the copy, the counts and
 // each record left out; or why nothing was done.

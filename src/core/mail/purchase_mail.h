@@ -1,7 +1,7 @@
 #pragma once
 // The item purchase mail: a workbook just written goes to the purchase-mail recipients
 // (MailAddressTable entries 1..3) with a dated subject and body. The checks, the send and every
-// message go through state.dialogs; a failure shows MailErrorReport and the program goes on.
+// message go through the Dialogs passed in; a failure shows MailErrorReport and the program goes on.
 #include <QDate>
 #include <QString>
 #include <array>

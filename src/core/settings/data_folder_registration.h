@@ -1,7 +1,7 @@
 #pragma once
 // Where this client keeps its data: the candidate path of the data folder panel, registering a
 // location (client settings lines 1 to 3), the return to the program folder and the recovery
-// of a data folder that cannot be used. Questions and messages go through state.dialogs.
+// of a data folder that cannot be used. Questions and messages go through the Dialogs passed in.
 #include <QString>
 
 class Dialogs;

@@ -8,7 +8,7 @@
 //     both leaves everything as it is (asked again next time);
 //   - a registered data folder that holds no data yet while the folder used before does: the user
 //     is offered to go back to that folder (rather than to the program folder).
-// Questions and messages go through state.dialogs.
+// Questions and messages go through the Dialogs passed in.
 #include "core/settings/data_folder_transfer.h"
 
 class Dialogs;

@@ -15,7 +15,7 @@
 //
 // A new folder that already holds a ledger is registered without copying unless the user
 // confirms, separately, that its data are to be replaced; the replaced files are kept as dated
-// copies in its "M在庫台帳" folder. Questions and messages go through state.dialogs, never while
+// copies in its "M在庫台帳" folder. Questions and messages go through the Dialogs passed in, never while
 // a lock is held or the copies are running; the screen supplies the busy pointer and progress.
 #include "core/settings/data_folder_texts.h"
 #include "core/storage/io_result.h"

@@ -78,7 +78,7 @@ void CarryIntoNewYear(ItemRecord& record)
     RecalculateStockValue(record);
 }
 
-RolloverResult RollOverLedgerYear(AppState& state, const QString& fromMonth, const QString& toMonth,
+RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QString& fromMonth, const QString& toMonth,
                                   const QDateTime& now, const CommitProgress& progress)
 {
     RolloverResult result;
@@ -132,7 +132,7 @@ RolloverResult RollOverLedgerYear(AppState& state, const QString& fromMonth, con
         return RemoveRolloverMark(state.setup.DataFolder);
     };
 
-    const CommitResult commit = CommitLedgerEdit(state, edit, progress, log);
+    const CommitResult commit = CommitLedgerEdit(dialogs, state, edit, progress, log);
     if (refusal) {
         result.outcome = *refusal;
         return result;

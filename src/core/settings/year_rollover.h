@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 
+class Dialogs;
 struct AppState;
 class ItemRecord;
 
@@ -52,5 +53,5 @@ void CarryIntoNewYear(ItemRecord& record);
 // carried into the new year in one crash-safe commit with its change log line, line 9 of the shared
 // settings becomes `toMonth` (that line only) and the mark goes. A crash at any moment leaves the
 // old year or the new one, whole, once the next client has taken the ledger lock.
-RolloverResult RollOverLedgerYear(AppState& state, const QString& fromMonth, const QString& toMonth,
+RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QString& fromMonth, const QString& toMonth,
                                   const QDateTime& now, const CommitProgress& progress = {});

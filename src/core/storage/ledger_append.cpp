@@ -90,14 +90,14 @@ AppendResult appendUnderLock(AppState& state, int count,
 
 } // namespace
 
-AppendResult AppendRecords(AppState& state, int count,
+AppendResult AppendRecords(Dialogs& dialogs, AppState& state, int count,
                            const std::function<void(int recordNo, ItemRecord& record)>& fill, ChangeLog* log)
 {
     ChangeLog counted(state, ChangeOperation::Appended);
     const AppendResult result = appendUnderLock(state, count, fill, log ? *log : counted, log != nullptr);
     // Told once the lock is released, so that other clients are not kept waiting.
     if (result.stored())
-        ReportChangeLogResult(state.dialogs, state, result.logWritten);
+        ReportChangeLogResult(dialogs, state, result.logWritten);
     return result;
 }
 
@@ -114,10 +114,10 @@ QString LedgerWriteFailureMessage(const IoResult& io, bool partLeft)
     return text;
 }
 
-AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* log)
+AppendResult StoreNewItem(Dialogs& dialogs, AppState& state, const ItemRecord& item, ChangeLog* log)
 {
     ChangeLog appended(state, ChangeOperation::Appended);
-    AppendResult result = AppendRecords(state, 1, [&](int, ItemRecord& record) { record = item; },
+    AppendResult result = AppendRecords(dialogs, state, 1, [&](int, ItemRecord& record) { record = item; },
                                         log ? log : &appended);
     return result;
 }

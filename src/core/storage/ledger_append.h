@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Dialogs;
 struct AppState;
 class ChangeLog;
 class ItemRecord;
@@ -25,7 +26,7 @@ struct AppendResult {
 // written. Updates RecordCount.
 // The change log gets, still under the lock, one line per record with its fields in `log`, or
 // without a log one line that counts the appended records.
-AppendResult AppendRecords(AppState& state, int count,
+AppendResult AppendRecords(Dialogs& dialogs, AppState& state, int count,
                            const std::function<void(int recordNo, ItemRecord& record)>& fill,
                            ChangeLog* log = nullptr);
 
@@ -38,4 +39,4 @@ QString LedgerWriteFailureMessage(const IoResult& io, bool partLeft = false);
 // firstRecordNo). A full ledger writes nothing and says nothing (LedgerFull: the caller tells
 // CapacityMessage). The change log's line goes to `log` (by default a plain "追加" line with the
 // item's fields).
-AppendResult StoreNewItem(AppState& state, const ItemRecord& item, ChangeLog* log = nullptr);
+AppendResult StoreNewItem(Dialogs& dialogs, AppState& state, const ItemRecord& item, ChangeLog* log = nullptr);

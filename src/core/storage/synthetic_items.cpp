@@ -131,11 +131,11 @@ QSet<QString> LedgerItemNumbers(const QString& ledgerPath)
     return numbers;
 }
 
-AppendResult AppendSyntheticItems(AppState& state, int count, std::uint32_t seed)
+AppendResult AppendSyntheticItems(Dialogs& dialogs, AppState& state, int count, std::uint32_t seed)
 {
     SyntheticItems items(seed);
     bool numbersRead = false;
-    return AppendRecords(state, count, [&](int recordNo, ItemRecord& record) {
+    return AppendRecords(dialogs, state, count, [&](int recordNo, ItemRecord& record) {
         // Read under the append lock, so that no other client adds a number in between.
         if (!numbersRead) {
             items.reserveNumbers(LedgerItemNumbers(LedgerPath(state.setup)));

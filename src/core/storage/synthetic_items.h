@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 
+class Dialogs;
 struct AppState;
 class ItemRecord;
 
@@ -46,4 +47,4 @@ QSet<QString> LedgerItemNumbers(const QString& ledgerPath);
 
 // Appends `count` synthetic items to the ledger in one locked, all-or-nothing append, avoiding
 // the item numbers the ledger already holds.
-AppendResult AppendSyntheticItems(AppState& state, int count, std::uint32_t seed);
+AppendResult AppendSyntheticItems(Dialogs& dialogs, AppState& state, int count, std::uint32_t seed);

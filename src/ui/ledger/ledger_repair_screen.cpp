@@ -44,7 +44,7 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
     RepairResult result;
     {
         BusyCursor busy;
-        result = RepairLedger(m_state, QDateTime::currentDateTime());
+        result = RepairLedger(m_state.dialogs, m_state, QDateTime::currentDateTime());
     }
     m_state.dialogs.inform(result.io ? QStringLiteral("登録確認") : ErrorTitle, RepairReport(result));
     if (!result.wasDamaged || !result.io)

@@ -106,7 +106,7 @@ void MonthlyImportController::importDailyWorkbook()
 
         CommitProgressDialog progress(&m_screen, QStringLiteral("月毎入出庫数量を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
-        result = ImportMonthlyWorkbook(m_state, path, progress.reporter());
+        result = ImportMonthlyWorkbook(m_state.dialogs, m_state, path, progress.reporter());
         progress.close();
         m_busy.setText(RestingBusyCaption);
         m_busy.hide();

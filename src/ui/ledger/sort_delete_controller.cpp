@@ -166,8 +166,8 @@ void SortDeleteController::registerResult()
         BusyCursor busy;
         CommitProgressDialog progress(&m_screen, QStringLiteral("在庫品台帳を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
-        result = session.sortMode ? CommitSort(m_state, session.removed, progress.reporter())
-                                  : CommitDeletion(m_state, session.removed, progress.reporter());
+        result = session.sortMode ? CommitSort(m_state.dialogs, m_state, session.removed, progress.reporter())
+                                  : CommitDeletion(m_state.dialogs, m_state, session.removed, progress.reporter());
     }
     if (!result.ok()) {
         m_state.dialogs.inform(ErrorTitle, CommitFailureMessage(result.io));

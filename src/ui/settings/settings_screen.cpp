@@ -343,7 +343,8 @@ void SettingsScreen::rollOver(const QString& current, const QString& chosen)
         BusyCursor busy;
         CommitProgressDialog progress(this, QStringLiteral("新しい年度の台帳を作成しています。"),
                                       CommitProgressDialog::Cancel::NotOffered);
-        result = RollOverLedgerYear(m_state, current, chosen, QDateTime::currentDateTime(), progress.reporter());
+        result = RollOverLedgerYear(m_state.dialogs, m_state, current, chosen, QDateTime::currentDateTime(),
+                                    progress.reporter());
     }
     if (!result.ok())
         ReadSharedSettingsOrRecover(m_state.dialogs, m_state); // show what the file holds now
