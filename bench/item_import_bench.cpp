@@ -20,9 +20,9 @@ QString workbookOfTheBenchLedger(const QString& folder)
     if (source.setup.ClientFolder.isEmpty())
         source.setup.ClientFolder = source.setup.DataFolder;
     QDir().mkpath(source.setup.ClientFolder + QStringLiteral("原本Excel"));
-    if (!QFile::exists(TemplateWorkbookPath(source)))
-        Workbook::createBlank(TemplateWorkbookPath(source))->save();
-    RebuildColumnCaptions(source);
+    if (!QFile::exists(TemplateWorkbookPath(source.setup)))
+        Workbook::createBlank(TemplateWorkbookPath(source.setup))->save();
+    RebuildColumnCaptions(source.setup);
     const QString path = folder + QStringLiteral("Mb在庫品INP.xlsx");
     if (!ExportLedgerWorkbook(source, nullptr, path).status)
         return QString();

@@ -17,10 +17,10 @@ AppState& preparedState()
         state.setup.ClientFolder = state.setup.DataFolder;
     QDir().mkpath(state.setup.ClientFolder + QStringLiteral("原本Excel"));
     // The shipped template is this blank workbook.
-    if (!QFile::exists(TemplateWorkbookPath(state)))
-        Workbook::createBlank(TemplateWorkbookPath(state))->save();
-    QDir().mkpath(OutputFolderPath(state));
-    RebuildColumnCaptions(state);
+    if (!QFile::exists(TemplateWorkbookPath(state.setup)))
+        Workbook::createBlank(TemplateWorkbookPath(state.setup))->save();
+    QDir().mkpath(OutputFolderPath(state.setup));
+    RebuildColumnCaptions(state.setup);
     return state;
 }
 
@@ -30,7 +30,7 @@ void BM_LedgerWorkbook(benchmark::State& run)
     QList<int> records;
     for (int n = 1; n <= run.range(0); ++n)
         records.append(n);
-    const QString path = OutputFolderPath(state) + QStringLiteral("bench.xlsx");
+    const QString path = OutputFolderPath(state.setup) + QStringLiteral("bench.xlsx");
     for (auto _ : run) {
         const LedgerWorkbookResult result = ExportLedgerWorkbook(state, nullptr, path, &records);
         if (!result.status)
@@ -43,7 +43,7 @@ BENCHMARK(BM_LedgerWorkbook)->Arg(8600)->Arg(BenchLedger::Records)->Unit(benchma
 void BM_ReadLedgerWorkbook(benchmark::State& run)
 {
     AppState& state = preparedState();
-    const QString path = OutputFolderPath(state) + QStringLiteral("bench-read.xlsx");
+    const QString path = OutputFolderPath(state.setup) + QStringLiteral("bench-read.xlsx");
     if (!ExportLedgerWorkbook(state, nullptr, path).status) {
         run.SkipWithError("output failed");
         return;

@@ -89,7 +89,7 @@ bool prepareSampleData(AppState& state)
     if (!ReadClientSettings(state))
         return false;
     state.setup.DataFolder = state.setup.ClientSettings[ClientLine::DataFolder];
-    ReadSharedSettings(state);
+    ReadSharedSettings(state.setup);
 
     SyntheticItems generator(SampleSeed);
     WordCollector words;
@@ -106,7 +106,7 @@ bool prepareSampleData(AppState& state)
 
     state.setup.SharedSettings[SharedLine::MonthlyImport] = QStringLiteral("1");
     state.setup.SharedSettings[SharedLine::ImportFolder] = state.setup.ClientFolder + QStringLiteral("原本INP") + QDir::separator();
-    WriteSharedSettings(state);
+    WriteSharedSettings(state.setup);
     state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
     WriteClientSettings(state);
     StoreImportTime(state, QStringLiteral("06:30"));
@@ -115,7 +115,7 @@ bool prepareSampleData(AppState& state)
     addresses[1] = QStringLiteral("hozen@example.co.jp");
     addresses[2] = QStringLiteral("koubai@example.co.jp");
     addresses[4] = QStringLiteral("order@tokai-parts.example.jp");
-    WriteMailAddressFile(MailAddressPath(state), addresses);
+    WriteMailAddressFile(MailAddressPath(state.setup), addresses);
     return true;
 }
 

@@ -20,13 +20,13 @@ bool PrepareCompareFolder(AppState& state, const QString& folder)
     state.setup.ClientFolder = path;
     state.setup.DataFolder = path;
     state.setup.ClientSettings[1] = path;
-    if (!QDir().mkpath(path + QStringLiteral("原本Excel")) || !QDir().mkpath(OutputFolderPath(state)))
+    if (!QDir().mkpath(path + QStringLiteral("原本Excel")) || !QDir().mkpath(OutputFolderPath(state.setup)))
         return false;
-    if (!QFile::exists(TemplateWorkbookPath(state)) && !Workbook::createBlank(TemplateWorkbookPath(state))->save())
+    if (!QFile::exists(TemplateWorkbookPath(state.setup)) && !Workbook::createBlank(TemplateWorkbookPath(state.setup))->save())
         return false;
     // The month captions of the workbook: a business year from April 2023.
     state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2023/04");
-    RebuildColumnCaptions(state);
+    RebuildColumnCaptions(state.setup);
     return true;
 }
 

@@ -33,7 +33,7 @@ int RunExportLedger(Invocation& invocation)
     AppState* state = invocation.startUp();
     if (!state)
         return ExitFailed;
-    RebuildColumnCaptions(*state);
+    RebuildColumnCaptions(state->setup);
 
     QList<int> hits;
     if (rows) {

@@ -17,7 +17,7 @@ int RunExportSpec(Invocation& invocation)
     AppState* state = invocation.startUp();
     if (!state)
         return ExitFailed;
-    RebuildColumnCaptions(*state);
+    RebuildColumnCaptions(state->setup);
     RebuildItemNumberTable(*state);
     const std::optional<int> recordNo = FindItemNumber(*state, number);
     if (!recordNo) {
@@ -32,7 +32,7 @@ int RunExportSpec(Invocation& invocation)
             PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(*recordNo));
             return ExitFailed;
         }
-        content = ItemSpecContentOf(*state, *record);
+        content = ItemSpecContentOf(state->setup, *record);
     }
     const ItemSpecResult result = ExportItemSpecWorkbook(*state, nullptr, content);
     return ReportWorkbookExport(QStringLiteral("export-spec"), result.status, result.path);

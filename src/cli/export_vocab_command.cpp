@@ -23,7 +23,7 @@ int RunExportVocab(Invocation& invocation)
     AppState* state = invocation.startUp();
     if (!state)
         return ExitFailed;
-    RebuildColumnCaptions(*state);
+    RebuildColumnCaptions(state->setup);
     // A list file that cannot be read leaves its column empty, as on the settings screen.
     ReadVocabularyLists(*state);
     const VocabularyWorkbookResult result = ExportVocabularyWorkbook(*state, nullptr, out);

@@ -4,6 +4,7 @@
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "core/excel_import/import_workbook_path.h"
+#include "core/storage/app_state.h"
 #include "core/workbook/workbook_errors.h"
 
 #include <QFileInfo>
@@ -36,7 +37,7 @@ QString ImportInputPath(const QString& command, const AppState& state, const Imp
 {
     if (!arguments.file.isEmpty())
         return arguments.file;
-    const QString folder = ImportFolderPath(state);
+    const QString folder = ImportFolderPath(state.setup);
     if (folder.isEmpty()) {
         PrintImportMessage(command, QStringLiteral("インポート元のフォルダーが設定されてません。"));
         return QString();

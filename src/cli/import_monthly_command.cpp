@@ -41,7 +41,7 @@ int RunImportMonthly(Invocation& invocation)
         return ExitFailed;
     if (!CheckStopAll(state->dialogs, *state))
         return ExitFailed;
-    const QString path = file.isEmpty() ? DailyInOutWorkbookPath(*state) : file;
+    const QString path = file.isEmpty() ? DailyInOutWorkbookPath(state->setup) : file;
     const MonthlyImportResult result = ImportMonthlyWorkbook(state->dialogs, 
         *state, path, {}, check ? MonthlyImportWrite::CheckOnly : MonthlyImportWrite::Commit);
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {

@@ -24,14 +24,14 @@ int RunMailLedger(Invocation& invocation)
         state->dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
         return ExitFailed;
     }
-    RebuildColumnCaptions(*state);
+    RebuildColumnCaptions(state->setup);
     const QDate today = QDate::currentDate();
     const LedgerWorkbookResult written = ExportLedgerWorkbook(*state, nullptr, LedgerWorkbookPath(*state, today));
     if (const int status = ReportWorkbookExport(QStringLiteral("mail-ledger"), written.status, written.path, &written.ledger);
         status != ExitSuccess)
         return status;
     const PurchaseMailResult mailed = SendPurchaseMail(state->dialogs, *state,
-                                                       OutputMailRequest(*state, written.path, today));
+                                                       OutputMailRequest(state->setup, written.path, today));
     if (mailed.outcome != PurchaseMailOutcome::Sent) {
         if (!mailed.detail.isEmpty())
             PrintError(QStringLiteral("tev-cli mail-ledger: %1\n").arg(mailed.detail));

@@ -1,6 +1,7 @@
 // verify: reads the data files without changing them and lists what is wrong with them.
 #include "cli/command.h"
 #include "cli/console_output.h"
+#include "core/storage/app_state.h"
 #include "core/storage/ledger_check.h"
 
 int RunVerify(Invocation& invocation)
@@ -11,7 +12,7 @@ int RunVerify(Invocation& invocation)
     if (!state)
         return ExitFailed;
 
-    const QStringList problems = CheckDataFiles(*state);
+    const QStringList problems = CheckDataFiles(state->setup);
     if (problems.isEmpty()) {
         PrintOut(QStringLiteral("ok\n"));
         return ExitSuccess;

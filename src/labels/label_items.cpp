@@ -55,6 +55,6 @@ LabelItemsResult ReadLabelItems(AppState& state, const QList<int>& records, cons
 
 QString LabelsPdfPath(const AppState& state, const QDateTime& now)
 {
-    return DocumentsFolderPath(state) + QStringLiteral("在庫品ラベル_") + now.toString(QStringLiteral("yyyyMMdd_hhmmss"))
-        + QStringLiteral(".pdf");
+    return DocumentsFolderPath(state.setup) + QStringLiteral("在庫品ラベル_")
+           + now.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".pdf");
 }

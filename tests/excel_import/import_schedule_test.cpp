@@ -58,5 +58,5 @@ TEST(ImportSchedule, ImportTimeIsKeptInTheClientSettings)
     ReadSettingsFile(client.clientFolder() + SettingsFileName::Client, file);
     EXPECT_EQ(file[ClientLine::ImportTime], QStringLiteral("07:30"));
     EXPECT_EQ(file[ClientLine::DataFolder], client.dataFolder()); // the other lines are kept
-    EXPECT_EQ(StoredImportTime(client.state), QStringLiteral("07:30"));
+    EXPECT_EQ(StoredImportTime(client.state.setup), QStringLiteral("07:30"));
 }

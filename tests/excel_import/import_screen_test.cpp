@@ -74,7 +74,7 @@ protected:
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
-        ReadSharedSettings(state());
+        ReadSharedSettings(state().setup);
     }
     SettingsLines sharedFile() const { return readFile(client.dataFolder() + SettingsFileName::Shared); }
     SettingsLines clientFile() const { return readFile(client.clientFolder() + SettingsFileName::Client); }
@@ -375,7 +375,7 @@ TEST_F(ImportScreenTest, VocabularyImportWritesTheListsAndTheirCounts)
     AppState reread(dialogs);
     reread.setup.ClientFolder = client.clientFolder();
     reread.setup.DataFolder = client.dataFolder();
-    ASSERT_TRUE(ReadSharedSettings(reread));
+    ASSERT_TRUE(ReadSharedSettings(reread.setup));
     EXPECT_EQ(reread.setup.SharedSettings[ListCountLine(4)], QStringLiteral("1")); // column D is empty
     int entries = 0;
     for (int list = 2; list <= 6; ++list)

@@ -66,9 +66,9 @@ TEST(ImportWorkbookPath, ImportFolderEndsInExactlyOneSeparator)
     };
     for (const auto& c : cases) {
         client.state.setup.SharedSettings[SharedLine::ImportFolder] = c[0];
-        EXPECT_EQ(ImportFolderPath(client.state), c[1]) << c[0].toStdString();
+        EXPECT_EQ(ImportFolderPath(client.state.setup), c[1]) << c[0].toStdString();
     }
-    EXPECT_EQ(DailyInOutWorkbookPath(client.state), client.dataFolder() + u"M在庫資料/Mb入出庫月報.xls"_s);
+    EXPECT_EQ(DailyInOutWorkbookPath(client.state.setup), client.dataFolder() + u"M在庫資料/Mb入出庫月報.xls"_s);
 }
 
 TEST(ImportWorkbookPath, MissingOrDamagedWorkbooksGiveAClearMessage)

@@ -253,7 +253,7 @@ protected:
     void SetUp() override
     {
         client.state.setup.SharedSettings[SharedLine::StartMonth] = u"2019/04"_s;
-        ASSERT_TRUE(WriteSharedSettings(client.state).ok);
+        ASSERT_TRUE(WriteSharedSettings(client.state.setup).ok);
     }
 
     // A plan of `count` items "N1", "N2", … as the reading gives it.
@@ -390,10 +390,10 @@ TEST_F(ItemImportApply, ImportingAnExportedLedgerGivesBackItsRecords)
 {
     QDir().mkpath(client.clientFolder() + u"原本Excel"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
-                            TemplateWorkbookPath(client.state)));
-    QDir().mkpath(OutputFolderPath(client.state));
+                            TemplateWorkbookPath(client.state.setup)));
+    QDir().mkpath(OutputFolderPath(client.state.setup));
     client.state.setup.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
-    RebuildColumnCaptions(client.state);
+    RebuildColumnCaptions(client.state.setup);
 
     // Values as the ledger keeps them: computed numbers with their leading space, text in a
     // number field, decimals, a full 28-byte name.
@@ -422,7 +422,7 @@ TEST_F(ItemImportApply, ImportingAnExportedLedgerGivesBackItsRecords)
         bytes += record.bytes();
     TempClient::writeBytes(client.ledgerPath(), bytes);
 
-    const QString path = OutputFolderPath(client.state) + u"roundtrip.xlsx"_s;
+    const QString path = OutputFolderPath(client.state.setup) + u"roundtrip.xlsx"_s;
     ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, path).status.ok());
     std::unique_ptr<Workbook> book;
     ASSERT_TRUE(OpenForReading(path, book).ok());
@@ -446,10 +446,10 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
 {
     QDir().mkpath(client.clientFolder() + u"原本Excel"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
-                            TemplateWorkbookPath(client.state)));
-    QDir().mkpath(OutputFolderPath(client.state));
+                            TemplateWorkbookPath(client.state.setup)));
+    QDir().mkpath(OutputFolderPath(client.state.setup));
     client.state.setup.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
-    RebuildColumnCaptions(client.state);
+    RebuildColumnCaptions(client.state.setup);
 
     // Generated items, and the values the generator does not make: decimals, half-width kana,
     // texts of the full 28 bytes, zero and empty fields, a start of use.
@@ -489,7 +489,7 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
         bytes += record.bytes();
     TempClient::writeBytes(client.ledgerPath(), bytes);
 
-    const QString path = OutputFolderPath(client.state) + u"roundtrip.xlsx"_s;
+    const QString path = OutputFolderPath(client.state.setup) + u"roundtrip.xlsx"_s;
     ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, path).status.ok());
     ItemImportPlan plan;
     ASSERT_TRUE(ReadItemImportWorkbook(path, true, plan).ok());

@@ -100,7 +100,7 @@ TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
         client.state.tables.Vocabulary.setEntry(2, k, {k == 1 ? u"K1"_s : QString(), oldWords[k - 1]});
     client.state.tables.Vocabulary.setEntry(3, 1, {QString(), u"x"_s});
     client.state.tables.Vocabulary.setEntry(3, 2, {QString(), u"y"_s});
-    ASSERT_TRUE(WriteSharedSettings(client.state).ok);
+    ASSERT_TRUE(WriteSharedSettings(client.state.setup).ok);
     ASSERT_TRUE(WriteVocabularyLists(client.state).ok);
     client.state.tables.Vocabulary.clear(); // the ids come from the files
 
@@ -125,7 +125,7 @@ TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
     EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, u"0012"_s);
     EXPECT_EQ(client.state.tables.Vocabulary.wordCount(3), 3);
     EXPECT_EQ(client.state.tables.Vocabulary.wordCount(4), 0);
-    const QByteArray list2 = TempClient::readBytes(VocabularyPath(client.state, 2));
+    const QByteArray list2 = TempClient::readBytes(VocabularyPath(client.state.setup, 2));
     EXPECT_EQ(list2.count('\n'), 3);
     EXPECT_TRUE(list2.endsWith("\"\",\"\"\r\n"));
     EXPECT_EQ(VocabularyImportDoneMessage(), u" 在庫品項目Excel　インポートを。\r 完了しました。"_s);

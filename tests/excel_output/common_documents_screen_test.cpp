@@ -15,7 +15,7 @@ void prepare(MenuClient& m)
     m.writeSharedSettings({{SharedLine::CommonDocuments, QStringLiteral("1")}});
     m.host.registerScreen(MenuHook::CommonDocumentsOutput, &OpenCommonDocumentsFromMenu);
     QDir().mkpath(m.client.clientFolder() + QStringLiteral("原本Excel"));
-    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(m.client.state));
+    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(m.client.state.setup));
     m.loadMenu();
 }
 } // namespace
@@ -24,7 +24,7 @@ TEST(CommonDocumentsScreen, MenuButtonMakesTheListOnceAndHandsItOver)
 {
     MenuClient m(QStringLiteral("PC-1"));
     prepare(m);
-    QDir().mkpath(OutputFolderPath(m.client.state));
+    QDir().mkpath(OutputFolderPath(m.client.state.setup));
     m.click("commonDocumentsButton");
     m.click("commonDocumentsButton");
     const QString path = CommonDocumentsWorkbookPath(m.client.state);
@@ -42,7 +42,7 @@ TEST(CommonDocumentsScreen, AListNoProgramTookIsShownWithItsPath)
 {
     MenuClient m(QStringLiteral("PC-1"));
     prepare(m);
-    QDir().mkpath(OutputFolderPath(m.client.state));
+    QDir().mkpath(OutputFolderPath(m.client.state.setup));
     m.desktop.result = false;
     const QString path = CommonDocumentsWorkbookPath(m.client.state);
     m.click("commonDocumentsButton");

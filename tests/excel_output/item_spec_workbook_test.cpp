@@ -78,8 +78,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
-        QDir().mkpath(DocumentsFolderPath(client.state));
+        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
+        QDir().mkpath(DocumentsFolderPath(client.state.setup));
         content.itemNumber = QStringLiteral(" 0012 ");
         content.captions = {QStringLiteral("品　名"), QStringLiteral("仕　様"), QStringLiteral("メーカー名"),
                             QStringLiteral("保管場所"), QStringLiteral("単　価　 ")};
@@ -98,7 +98,7 @@ TEST_F(ItemSpecWorkbookTest, FirstOutputWritesTheTableFromTheTemplate)
     const ItemSpecResult result = ExportItemSpecWorkbook(client.state, &desktop, content);
     ASSERT_TRUE(result.status.ok()) << result.status.error;
     EXPECT_TRUE(result.created);
-    EXPECT_EQ(result.path, DocumentsFolderPath(client.state) + QStringLiteral("在庫品仕様0012.xlsx"));
+    EXPECT_EQ(result.path, DocumentsFolderPath(client.state.setup) + QStringLiteral("在庫品仕様0012.xlsx"));
     EXPECT_EQ(desktop.opened, QStringList{result.path});
 
     std::unique_ptr<Workbook> book;
@@ -132,7 +132,7 @@ TEST_F(ItemSpecWorkbookTest, SecondOutputRewritesOnlyTheSystemsCells)
     // The user's entries in D7 … E36, a cell outside the table and a formula.
     {
         std::unique_ptr<Workbook> book;
-        ASSERT_TRUE(OpenReusableOutput(TemplateWorkbookPath(client.state), path, book).ok());
+        ASSERT_TRUE(OpenReusableOutput(TemplateWorkbookPath(client.state.setup), path, book).ok());
         book->sheet().setText(7, 4, QStringLiteral("材質"));
         book->sheet().setText(7, 5, QStringLiteral("SUS304"));
         book->sheet().setText(36, 5, QStringLiteral("最終行"));
@@ -144,7 +144,7 @@ TEST_F(ItemSpecWorkbookTest, SecondOutputRewritesOnlyTheSystemsCells)
     const std::string sheet2 = readPart(path, "xl/worksheets/sheet2.xml");
     const std::string sheetRels = readPart(path, "xl/worksheets/_rels/sheet1.xml.rels");
 
-    QFile::remove(TemplateWorkbookPath(client.state)); // a reused file does not need the template
+    QFile::remove(TemplateWorkbookPath(client.state.setup)); // a reused file does not need the template
     content.values[1] = QString(); // the specification was emptied
     content.values[4] = QStringLiteral("1,350");
     const ItemSpecResult again = ExportItemSpecWorkbook(client.state, nullptr, content);
@@ -176,11 +176,11 @@ TEST_F(ItemSpecWorkbookTest, RefusalsWriteNothing)
         EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 432);
     }
     content.itemNumber = QStringLiteral("0012");
-    QFile::remove(TemplateWorkbookPath(client.state));
+    QFile::remove(TemplateWorkbookPath(client.state.setup));
     EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 53);
-    EXPECT_TRUE(QDir(DocumentsFolderPath(client.state)).isEmpty());
-    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
-    QDir(DocumentsFolderPath(client.state)).removeRecursively();
+    EXPECT_TRUE(QDir(DocumentsFolderPath(client.state.setup)).isEmpty());
+    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
+    QDir(DocumentsFolderPath(client.state.setup)).removeRecursively();
     EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 76);
     EXPECT_FALSE(QDir(client.dataFolder()).exists(QStringLiteral("在庫品仕様0012.xlsx")));
 }
@@ -190,7 +190,7 @@ TEST_F(ItemSpecWorkbookTest, ALockFileBesideTheWorkbookKeepsItUnchanged)
     ASSERT_TRUE(ExportItemSpecWorkbook(client.state, nullptr, content).status.ok());
     const QString path = ItemSpecWorkbookPath(client.state, QStringLiteral("0012"));
     const QByteArray before = TempClient::readBytes(path);
-    TempClient::writeBytes(DocumentsFolderPath(client.state) + QStringLiteral(".~lock.在庫品仕様0012.xlsx#"), "x");
+    TempClient::writeBytes(DocumentsFolderPath(client.state.setup) + QStringLiteral(".~lock.在庫品仕様0012.xlsx#"), "x");
     content.values[0] = QStringLiteral("ナット");
     EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 70);
     EXPECT_EQ(TempClient::readBytes(path), before);
@@ -199,12 +199,12 @@ TEST_F(ItemSpecWorkbookTest, ALockFileBesideTheWorkbookKeepsItUnchanged)
 TEST_F(ItemSpecWorkbookTest, ContentOfARecordFollowsTheEditTable)
 {
     client.state.setup.SharedSettings[15] = QStringLiteral("品名");
-    RebuildColumnCaptions(client.state);
+    RebuildColumnCaptions(client.state.setup);
     ItemRecord record;
     record.setText(ItemField::Number, QStringLiteral("B-7"));
     record.setText(ItemField::Name, QStringLiteral("パッキン"));
     record.setText(ItemField::UnitPrice, QStringLiteral("2600"));
-    const ItemSpecContent of = ItemSpecContentOf(client.state, record);
+    const ItemSpecContent of = ItemSpecContentOf(client.state.setup, record);
     EXPECT_EQ(of.itemNumber, QStringLiteral("B-7"));
     EXPECT_EQ(of.captions[0], client.state.setup.ColumnCaptions[3]);
     EXPECT_EQ(of.values[0], QStringLiteral("パッキン"));

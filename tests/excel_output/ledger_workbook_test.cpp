@@ -24,10 +24,10 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
-        QDir().mkpath(OutputFolderPath(client.state));
+        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
+        QDir().mkpath(OutputFolderPath(client.state.setup));
         client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2020/05");
-        RebuildColumnCaptions(client.state);
+        RebuildColumnCaptions(client.state.setup);
     }
 
     // Items: a normal one, one with no stock, one below its proper stock.
@@ -161,12 +161,12 @@ TEST_F(LedgerWorkbookTest, AnUnreadableLedgerIsToldAsTheLedgerNotAsTheOutputFold
 
 TEST_F(LedgerWorkbookTest, MissingTemplateOrFolderWritesNothing)
 {
-    QDir(OutputFolderPath(client.state)).removeRecursively();
+    QDir(OutputFolderPath(client.state.setup)).removeRecursively();
     EXPECT_EQ(ExportLedgerWorkbook(client.state, nullptr).status.error, 76);
-    QDir().mkpath(OutputFolderPath(client.state));
-    QFile::remove(TemplateWorkbookPath(client.state));
+    QDir().mkpath(OutputFolderPath(client.state.setup));
+    QFile::remove(TemplateWorkbookPath(client.state.setup));
     EXPECT_EQ(ExportLedgerWorkbook(client.state, nullptr).status.error, 53);
-    EXPECT_TRUE(QDir(OutputFolderPath(client.state)).isEmpty());
+    EXPECT_TRUE(QDir(OutputFolderPath(client.state.setup)).isEmpty());
 }
 
 // Ledger → ledger workbook → cells read back: every field of every item comes back, numbers as
@@ -219,8 +219,8 @@ TEST_F(LedgerWorkbookTest, CellsReadBackGiveTheRecordsFieldValues)
 TEST_F(LedgerWorkbookTest, ProgressCountsTheItemsAndLeavesTheFileAsItIs)
 {
     ASSERT_TRUE(AppendSyntheticItems(client.state.dialogs, client.state, 600, 7).stored());
-    const QString plainPath = OutputFolderPath(client.state) + QStringLiteral("plain.xlsx");
-    const QString watchedPath = OutputFolderPath(client.state) + QStringLiteral("watched.xlsx");
+    const QString plainPath = OutputFolderPath(client.state.setup) + QStringLiteral("plain.xlsx");
+    const QString watchedPath = OutputFolderPath(client.state.setup) + QStringLiteral("watched.xlsx");
     ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, plainPath).status.ok());
     QList<std::pair<int, int>> calls;
     const auto record = [&](int written, int total) { calls.append({written, total}); };

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
-        QDir().mkpath(OutputFolderPath(client.state));
+        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
+        QDir().mkpath(OutputFolderPath(client.state.setup));
     }
 
     void setWords(int list, const QStringList& words)
@@ -39,7 +39,7 @@ TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
     const CommonDocumentsResult first = OpenCommonDocumentsWorkbook(client.state, &desktop);
     ASSERT_TRUE(first.status.ok()) << first.status.error;
     EXPECT_TRUE(first.created);
-    EXPECT_EQ(first.path, OutputFolderPath(client.state) + QStringLiteral("0共通在庫資料.xlsx"));
+    EXPECT_EQ(first.path, OutputFolderPath(client.state.setup) + QStringLiteral("0共通在庫資料.xlsx"));
     std::unique_ptr<Workbook> book;
     ASSERT_TRUE(OpenForReading(first.path, book).ok());
     EXPECT_EQ(book->sheet().text(3, 2), QStringLiteral("在庫品共通資料一覧"));
@@ -55,7 +55,7 @@ TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
     book->sheet().setText(5, 3, QStringLiteral("保全手順書"));
     ASSERT_TRUE(book->save().ok());
     const QByteArray saved = TempClient::readBytes(first.path);
-    QFile::remove(TemplateWorkbookPath(client.state));
+    QFile::remove(TemplateWorkbookPath(client.state.setup));
     const CommonDocumentsResult second = OpenCommonDocumentsWorkbook(client.state, &desktop);
     ASSERT_TRUE(second.status.ok());
     EXPECT_FALSE(second.created);
@@ -65,10 +65,10 @@ TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
 
 TEST_F(ListWorkbooksTest, CommonDocumentsWithoutTemplateOrFolderReportAndWriteNothing)
 {
-    QFile::remove(TemplateWorkbookPath(client.state));
+    QFile::remove(TemplateWorkbookPath(client.state.setup));
     EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state, nullptr).status.error, 53);
-    QDir(OutputFolderPath(client.state)).removeRecursively();
-    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state));
+    QDir(OutputFolderPath(client.state.setup)).removeRecursively();
+    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
     EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state, nullptr).status.error, 76);
     EXPECT_FALSE(QFile::exists(CommonDocumentsWorkbookPath(client.state)));
 }
@@ -78,14 +78,14 @@ TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLarges
     AppState& state = client.state;
     state.setup.SharedSettings[15] = QStringLiteral("品名");
     state.setup.SharedSettings[19] = QStringLiteral("単位");
-    RebuildColumnCaptions(state);
+    RebuildColumnCaptions(state.setup);
     setWords(2, {QStringLiteral("ボルト"), QStringLiteral("ナット")});
     setWords(3, {QStringLiteral("007"), QString(), QStringLiteral("after the end mark")});
     setWords(6, {QStringLiteral("個")});
     // Counts: list 3 claims 4 entries, the largest; list 5 is empty.
     for (const auto& [list, count] : {std::pair{2, "2"}, {3, "4"}, {4, "0"}, {5, ""}, {6, "1"}})
         state.setup.SharedSettings[ListCountLine(list)] = QString::fromLatin1(count);
-    EXPECT_EQ(LargestListCount(state), 4);
+    EXPECT_EQ(LargestListCount(state.setup), 4);
 
     auto book = Workbook::createBlank(QString());
     WriteVocabularySheet(*book, state);
@@ -112,7 +112,7 @@ TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLarges
 TEST_F(ListWorkbooksTest, VocabularyWorkbookIsOneFilePerMonth)
 {
     EXPECT_EQ(VocabularyWorkbookPath(client.state, QDate(2018, 12, 31)),
-              OutputFolderPath(client.state) + QStringLiteral("在庫品項目2018年12月.xlsx"));
+              OutputFolderPath(client.state.setup) + QStringLiteral("在庫品項目2018年12月.xlsx"));
     setWords(2, {QStringLiteral("ボルト")});
     RecordingDesktopHandover desktop;
     const VocabularyWorkbookResult first = ExportVocabularyWorkbook(client.state, &desktop);
@@ -125,8 +125,8 @@ TEST_F(ListWorkbooksTest, VocabularyWorkbookIsOneFilePerMonth)
     std::unique_ptr<Workbook> book;
     ASSERT_TRUE(OpenForReading(first.path, book).ok());
     EXPECT_EQ(book->sheet().text(5, 2), QStringLiteral("ナット")); // replaced, not appended
-    EXPECT_EQ(QDir(OutputFolderPath(client.state)).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(OutputFolderPath(client.state.setup)).entryList(QDir::Files).size(), 1);
 
-    QFile::remove(TemplateWorkbookPath(client.state));
+    QFile::remove(TemplateWorkbookPath(client.state.setup));
     EXPECT_EQ(ExportVocabularyWorkbook(client.state, nullptr).status.error, 53);
 }

@@ -215,7 +215,7 @@ TEST_F(EditSessionTest, EnterMovesThroughTheTextColumnsAndWordsComeFromTheList)
     dialogs().queueAnswer(Dialogs::Answer::Yes);
     session.addWordToList();
     EXPECT_EQ(state().tables.Vocabulary.entry(3, 2).word, QStringLiteral("M10"));
-    EXPECT_TRUE(TempClient::readBytes(VocabularyPath(state(), 3)).contains("M10"));
+    EXPECT_TRUE(TempClient::readBytes(VocabularyPath(state().setup, 3)).contains("M10"));
     dialogs().queueAnswer(Dialogs::Answer::Yes);
     EXPECT_EQ(session.addWordToList(), AddWordOutcome::AlreadyPresent);
     EXPECT_EQ(dialogs().shown().back().text, QStringLiteral("項目リストに同じ語句があります。"));

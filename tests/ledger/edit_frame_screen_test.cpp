@@ -150,7 +150,7 @@ TEST_F(EditFrameScreenTest, EnterMovesAlongTheTextColumnsAndWordsComeFromTheList
     click("addWordButton");
     EXPECT_EQ(words->count(), 3);
     EXPECT_EQ(words->item(1)->text(), QStringLiteral("2    ナット"));
-    EXPECT_TRUE(Cp932::decode(TempClient::readBytes(VocabularyPath(state(), 2))).contains(QStringLiteral("ナット")));
+    EXPECT_TRUE(Cp932::decode(TempClient::readBytes(VocabularyPath(state().setup, 2))).contains(QStringLiteral("ナット")));
 }
 
 TEST_F(EditFrameScreenTest, StoringANewItemShowsItInTheListAndTheCount)

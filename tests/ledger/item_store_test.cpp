@@ -143,7 +143,7 @@ TEST_F(EditSessionTest, ACorrectionOfAnItemThatAnotherClientMovedNeverLandsOnAno
 // must not write it back.
 TEST_F(EditSessionTest, ACorrectionReadBeforeAWholeLedgerRewriteIsRefused)
 {
-    ASSERT_TRUE(WriteSharedSettings(state()));
+    ASSERT_TRUE(WriteSharedSettings(state().setup));
     OtherPc other(state());
     AppState& b = other.state;
     const std::pair<const char*, std::function<bool()>> rewrites[] = {

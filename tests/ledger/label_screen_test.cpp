@@ -56,7 +56,7 @@ protected:
     }
     QStringList pdfsWritten() const
     {
-        return QDir(DocumentsFolderPath(client.state)).entryList({u"在庫品ラベル_*.pdf"_s}, QDir::Files);
+        return QDir(DocumentsFolderPath(client.state.setup)).entryList({u"在庫品ラベル_*.pdf"_s}, QDir::Files);
     }
     void selectItemRows(std::initializer_list<int> rows)
     {
@@ -92,7 +92,7 @@ TEST_F(LabelScreenTest, TheItemsSelectedInTheListGoIntoOnePdfOnTheSheetThisPcKee
     click(panel(), "labelCreateButton");
 
     ASSERT_EQ(pdfsWritten().size(), 1);
-    const QString path = DocumentsFolderPath(client.state) + pdfsWritten().first();
+    const QString path = DocumentsFolderPath(client.state.setup) + pdfsWritten().first();
     EXPECT_EQ(desktop.opened, QStringList{path});
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     const QString told = client.dialogs.shown()[0].text;

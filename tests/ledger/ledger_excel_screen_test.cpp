@@ -25,9 +25,9 @@ protected:
     {
         LedgerScreenTest::SetUp();
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state()));
-        QDir().mkpath(OutputFolderPath(state()));
-        QDir().mkpath(DocumentsFolderPath(state()));
+        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state().setup));
+        QDir().mkpath(OutputFolderPath(state().setup));
+        QDir().mkpath(DocumentsFolderPath(state().setup));
         QList<ItemRecord> items;
         for (int n = 1; n <= 3; ++n) {
             ItemRecord item;
@@ -40,7 +40,7 @@ protected:
         screen = openLedger();
     }
     void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    QStringList outputs() { return QDir(OutputFolderPath(state())).entryList(QDir::Files); }
+    QStringList outputs() { return QDir(OutputFolderPath(state().setup)).entryList(QDir::Files); }
     QString shownText(qsizetype i = -1)
     {
         const auto& shown = client.dialogs.shown();
@@ -77,7 +77,7 @@ TEST_F(LedgerExcelScreenTest, LedgerExcelAsksThenWritesAndHandsOver)
 
 TEST_F(LedgerExcelScreenTest, LedgerExcelWithoutTemplateShowsThe53MessageAndWritesNothing)
 {
-    QFile::remove(TemplateWorkbookPath(state()));
+    QFile::remove(TemplateWorkbookPath(state().setup));
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     click("ledgerExcelButton");
     ASSERT_EQ(client.dialogs.shown().size(), 2);
@@ -95,7 +95,7 @@ TEST_F(LedgerExcelScreenTest, ItemSpecificationNeedsACurrentItem)
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("設備台帳確認"));
     EXPECT_EQ(shownText(), QStringLiteral("　　  在庫仕様Excelを出力できません。　　　　"));
-    EXPECT_TRUE(QDir(DocumentsFolderPath(state())).isEmpty());
+    EXPECT_TRUE(QDir(DocumentsFolderPath(state().setup)).isEmpty());
     EXPECT_TRUE(desktop.opened.isEmpty());
 }
 

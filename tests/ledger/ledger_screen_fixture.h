@@ -50,7 +50,7 @@ protected:
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
-        ReadSharedSettings(state());
+        ReadSharedSettings(state().setup);
     }
 
     void writeItems(const QList<ItemRecord>& items)

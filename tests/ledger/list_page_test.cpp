@@ -22,7 +22,7 @@ TEST(ListPageTest, CaptionsComeFromTheSharedSettingsAndFixedTexts)
         state.setup.SharedSettings[SharedLine::FirstCaption + k] = u(names[k]);
     state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
     state.setup.ColumnCaptions[40] = QStringLiteral("stale");
-    RebuildColumnCaptions(state);
+    RebuildColumnCaptions(state.setup);
 
     const auto& c = state.setup.ColumnCaptions;
     EXPECT_EQ(c[0], QString());
@@ -38,7 +38,7 @@ TEST(ListPageTest, CaptionsComeFromTheSharedSettingsAndFixedTexts)
               (std::array<int, 23>{8, 14, 20, 20, 20, 16, 10, 10, 8, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
 
     for (const bool startOfUse : {false, true}) {
-        const ListRow row = ListCaptionRow(state, startOfUse);
+        const ListRow row = ListCaptionRow(state.setup, startOfUse);
         EXPECT_EQ(row[0], QStringLiteral(" No"));
         EXPECT_EQ(row[1], u(u"在庫品No"));
         EXPECT_EQ(row[6], u(u"単　価　 "));

@@ -110,7 +110,7 @@ TEST_F(SortDeleteTest, SortCommitSortsTheLedgerAsItIsWhenCommitting)
     records.append(MakeItem({u"D"_s, u"d"_s}));
     WriteRecordFile(client.ledgerPath(), records);
 
-    EXPECT_EQ(CountAfterSort(client.state, 0), 4);
+    EXPECT_EQ(CountAfterSort(client.state.setup, 0), 4);
     const CommitResult result = CommitSort(client.state.dialogs, client.state, {});
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, 4);
@@ -126,7 +126,7 @@ TEST_F(SortDeleteTest, RowsRemovedFromTheSortedOrderLeaveByIdentity)
     const std::optional<ItemSummaryRow> removed = RemoveSummaryRow(preview.rows, 2); // B
     ASSERT_TRUE(removed);
     EXPECT_EQ(removed->number, u"B"_s);
-    EXPECT_EQ(CountAfterSort(client.state, 1), 2);
+    EXPECT_EQ(CountAfterSort(client.state.setup, 1), 2);
     ASSERT_TRUE(CommitSort(client.state.dialogs, client.state, {removed->listed()}).ok());
     EXPECT_EQ(ItemNumbersIn(client.ledgerPath()), (QStringList{u"A"_s, u"C"_s}));
 }
@@ -152,7 +152,7 @@ TEST_F(SortDeleteTest, DeletionRemovesTheListedRecordsAndKeepsWhatOthersStoredMe
     records.append(MakeItem({u"A6"_s, u"f"_s}));
     WriteRecordFile(client.ledgerPath(), records);
 
-    EXPECT_EQ(CountAfterDeletion(client.state, 2), 4);
+    EXPECT_EQ(CountAfterDeletion(client.state.setup, 2), 4);
     const CommitResult result = CommitDeletion(client.state.dialogs, client.state, removed);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, 4);

@@ -63,7 +63,7 @@ TEST_F(StockChartScreenTest, ShowsTheItemAsTheFrameHoldsItAndSavesItAsPng)
     EXPECT_EQ(chart.marks[0], StockChartData::Mark::None);
 
     click("chartSaveButton");
-    const QString path = DocumentsFolderPath(state()) + u"在庫推移_B_7.png"_s;
+    const QString path = DocumentsFolderPath(state().setup) + u"在庫推移_B_7.png"_s;
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_TRUE(client.dialogs.shown()[0].text.contains(path)) << client.dialogs.shown()[0].text.toStdString();
     const QImage saved(path);

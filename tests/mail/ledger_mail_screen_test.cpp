@@ -24,8 +24,8 @@ protected:
         ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         ASSERT_TRUE(WriteMailServerSettings(client.clientFolder(), {sink.url(), QStringLiteral("stock@example.jp"), {}, {}}));
         QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state()));
-        QDir().mkpath(OutputFolderPath(state()));
+        QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state().setup));
+        QDir().mkpath(OutputFolderPath(state().setup));
         ItemRecord item;
         item.setText(ItemField::Number, QStringLiteral("K1"));
         item.setText(ItemField::Name, QStringLiteral("品1"));

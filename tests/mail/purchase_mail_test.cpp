@@ -44,7 +44,7 @@ protected:
     }
     PurchaseMailResult send()
     {
-        return SendPurchaseMail(client.state.dialogs, client.state, OutputMailRequest(client.state, workbookPath, QDate(2025, 1, 15)));
+        return SendPurchaseMail(client.state.dialogs, client.state, OutputMailRequest(client.state.setup, workbookPath, QDate(2025, 1, 15)));
     }
     QStringList shownTexts() const { return client.dialogs.texts(); }
 
@@ -207,7 +207,7 @@ TEST_F(PurchaseMailTest, OfferIsAskedOnlyWithRecipients)
     EXPECT_EQ(client.dialogs.shown()[1].title, QStringLiteral("登録確認"));
     EXPECT_EQ(client.dialogs.shown()[1].text, QStringLiteral("  メール送信しますか？。　"));
 
-    const PurchaseMailRequest request = OutputMailRequest(client.state, workbookPath, QDate(2025, 3, 9));
+    const PurchaseMailRequest request = OutputMailRequest(client.state.setup, workbookPath, QDate(2025, 3, 9));
     EXPECT_EQ(request.titlePrefix, QStringLiteral("2025年03月09日"));
     EXPECT_EQ(request.attachmentPath, workbookPath);
     EXPECT_EQ(request.attachmentName, QDir::toNativeSeparators(QStringLiteral("M在庫台帳/在庫品台帳2025年01月.xlsx")));

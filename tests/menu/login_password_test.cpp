@@ -66,7 +66,7 @@ TEST(LoginPassword, OnlyTheStoredPasswordIsAcceptedAndItsTextIsNeverWritten)
     TempClient client(true);
     const QString password = QStringLiteral("在庫Pass-2024");
     ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("  ") + password + QStringLiteral(" "), QuickRounds));
-    EXPECT_EQ(LoginPasswordPath(client.state), client.dataFolder() + QStringLiteral("Ma在庫品認証.dat"));
+    EXPECT_EQ(LoginPasswordPath(client.state.setup), client.dataFolder() + QStringLiteral("Ma在庫品認証.dat"));
 
     const struct {
         QString typed;
@@ -89,9 +89,9 @@ TEST(LoginPassword, OnlyTheStoredPasswordIsAcceptedAndItsTextIsNeverWritten)
         EXPECT_FALSE(files.contains(form)) << form.constData();
 
     // A second store of the same password gets a new salt, so the files differ.
-    const QByteArray first = TempClient::readBytes(LoginPasswordPath(client.state));
+    const QByteArray first = TempClient::readBytes(LoginPasswordPath(client.state.setup));
     ASSERT_TRUE(StoreLoginPassword(client.state, password, QuickRounds));
-    EXPECT_NE(TempClient::readBytes(LoginPasswordPath(client.state)), first);
+    EXPECT_NE(TempClient::readBytes(LoginPasswordPath(client.state.setup)), first);
     EXPECT_TRUE(CheckLoginPassword(client.state, password));
 }
 
@@ -100,7 +100,7 @@ TEST(LoginPassword, EmptyPasswordIsNotStored)
     TempClient client;
     for (const QString& empty : {QString(), QStringLiteral("   "), QStringLiteral("　")}) {
         EXPECT_FALSE(StoreLoginPassword(client.state, empty, QuickRounds)) << qPrintable(empty);
-        EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
+        EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
     }
 }
 
@@ -110,7 +110,7 @@ TEST(LoginPassword, MissingOrDamagedFileAcceptsNothing)
     EXPECT_FALSE(CheckLoginPassword(client.state, QStringLiteral("anything")));
 
     ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("secret"), QuickRounds));
-    const QByteArray good = TempClient::readBytes(LoginPasswordPath(client.state));
+    const QByteArray good = TempClient::readBytes(LoginPasswordPath(client.state.setup));
     QList<QByteArray> parts = good.trimmed().split('$');
     ASSERT_EQ(parts.size(), 4);
     const QByteArray damaged[] = {
@@ -123,7 +123,7 @@ TEST(LoginPassword, MissingOrDamagedFileAcceptsNothing)
         "pbkdf2-sha256$1000$" + parts[2] + '$' + parts[3].left(20), // short key
     };
     for (const QByteArray& bytes : damaged) {
-        TempClient::writeBytes(LoginPasswordPath(client.state), bytes);
+        TempClient::writeBytes(LoginPasswordPath(client.state.setup), bytes);
         EXPECT_FALSE(CheckLoginPassword(client.state, QStringLiteral("secret"))) << bytes.constData();
     }
 }

@@ -27,8 +27,8 @@ struct Client {
         temp.state.setup.PcName = pcName;
         WriteClientSettings(temp.state);
         if (!QFile::exists(SharedSettingsPath(temp.state.setup)))
-            WriteSharedSettings(temp.state);
-        ReadSharedSettings(temp.state);
+            WriteSharedSettings(temp.state.setup);
+        ReadSharedSettings(temp.state.setup);
     }
     AppState& state() { return temp.state; }
     ScriptedDialogs& dialogs() { return temp.dialogs; }
@@ -75,7 +75,7 @@ TEST(MenuActions, OpenChecksComeInTheirOrder)
         Client client(QStringLiteral("PC-1"));
         // The stop is set in the file by another client; the check reads it again.
         client.state().setup.SharedSettings[SharedLine::StopAll] = c.stopped ? On : Off;
-        WriteSharedSettings(client.state());
+        WriteSharedSettings(client.state().setup);
         client.state().setup.SharedSettings[SharedLine::StopAll].clear();
         client.state().setup.ClientSettings[ClientLine::ViewOnly] = c.viewOnly ? On : Off;
         client.state().setup.ClientSettings[ClientLine::Administrator] = c.administrator ? On : Off;
@@ -154,7 +154,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopSetBy], QStringLiteral("PC-ADMIN"));
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], On);
-    EXPECT_TRUE(IsStopSetHere(client.state()));
+    EXPECT_TRUE(IsStopSetHere(client.state().setup));
     const QString question = client.dialogs().shown().last().text;
     EXPECT_TRUE(question.startsWith(QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定\r")));
     EXPECT_EQ(question.count(u'\r'), 6);
@@ -170,7 +170,7 @@ TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
     Client client(QStringLiteral("PC-2"));
     client.state().setup.SharedSettings[SharedLine::StopAll] = On;
     client.state().setup.SharedSettings[SharedLine::StopSetBy] = QStringLiteral("PC-1");
-    WriteSharedSettings(client.state());
+    WriteSharedSettings(client.state().setup);
 
     client.dialogs().setDefaultAnswer(Dialogs::Answer::Yes);
     EXPECT_FALSE(ReleaseStopAll(client.state().dialogs, client.state(), client.menu));

@@ -56,7 +56,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
             ASSERT_FALSE(m.client.dialogs.shown().isEmpty()) << s.name;
             EXPECT_TRUE(m.client.dialogs.shown()[0].question);
             EXPECT_EQ(m.client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
-            EXPECT_EQ(m.client.dialogs.shown()[0].text, OptionSwitchQuestion(m.client.state, s.id)) << s.name;
+            EXPECT_EQ(m.client.dialogs.shown()[0].text, OptionSwitchQuestion(m.client.state.setup, s.id)) << s.name;
         }
     }
 

@@ -32,7 +32,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
         TempClient client(true);
         MenuSession menu;
         WriteClientSettings(client.state);
-        WriteSharedSettings(client.state);
+        WriteSharedSettings(client.state.setup);
         const QString path = line.shared ? SharedSettingsPath(client.state.setup)
                                          : client.clientFolder() + SettingsFileName::Client;
         for (const auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::No}) {
@@ -49,7 +49,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
             EXPECT_EQ(written[40], QStringLiteral("kept")) << line.line;
             EXPECT_EQ(IsSwitchOn(client.state.setup, line.id), yes) << line.line;
             EXPECT_EQ(client.dialogs.shown().last().title, QStringLiteral("登録確認"));
-            EXPECT_EQ(client.dialogs.shown().last().text, OptionSwitchQuestion(client.state, line.id));
+            EXPECT_EQ(client.dialogs.shown().last().text, OptionSwitchQuestion(client.state.setup, line.id));
         }
     }
 }
@@ -76,16 +76,16 @@ TEST(OptionSwitches, QuestionsAreTheSwitchTexts)
                                                         "※当クライアントのみ有効　機能はクライアント個別")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OptionSwitchQuestion(client.state, c.id), c.text);
+        EXPECT_EQ(OptionSwitchQuestion(client.state.setup, c.id), c.text);
 
     // The template placement shows the client folder, followed by an empty line.
-    const QStringList placement = OptionSwitchQuestion(client.state, OptionSwitch::TemplatePlacement).split(u'\r');
+    const QStringList placement = OptionSwitchQuestion(client.state.setup, OptionSwitch::TemplatePlacement).split(u'\r');
     ASSERT_EQ(placement.size(), 11);
     EXPECT_EQ(placement[3], QStringLiteral("※現在のExcel原本ホルダー配置は以下の通りです。"));
     EXPECT_EQ(placement[4], client.clientFolder());
     EXPECT_EQ(placement[5], QString());
     EXPECT_EQ(placement[10], QStringLiteral("　Microsoft Office設定参照 "));
-    EXPECT_EQ(OptionSwitchQuestion(client.state, OptionSwitch::Logo).split(u'\r').at(2),
+    EXPECT_EQ(OptionSwitchQuestion(client.state.setup, OptionSwitch::Logo).split(u'\r').at(2),
               QStringLiteral("ｃ：\\VORN設備管理\\設備画像フォルダに"));
 }
 
@@ -95,7 +95,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     MenuSession menu;
     menu.MenuShownBefore = true;
     client.state.EditPending = true;
-    WriteSharedSettings(client.state);
+    WriteSharedSettings(client.state.setup);
 
     // Cancelled or refused passwords leave the switch as it was.
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
@@ -103,7 +103,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueText(QStringLiteral("other"));
     EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_NE(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
-    EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
+    EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
     EXPECT_TRUE(client.state.EditPending);
 
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);

@@ -27,7 +27,7 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
     EXPECT_EQ(client.state.setup.DataFolder, client.dataFolder());
     EXPECT_EQ(client.state.setup.SharedSettings[9], QStringLiteral("2026/04"));
     MenuSession menu;
-    EXPECT_FALSE(ApplyLoginPasswordRule(client.state, menu));
+    EXPECT_FALSE(ApplyLoginPasswordRule(client.state.setup, menu));
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
     qunsetenv("COMPUTERNAME");
@@ -61,7 +61,7 @@ TEST(Startup, LoginPasswordIsAskedOncePerRun)
         MenuSession menu;
         menu.MenuShownBefore = c.shownBefore;
         menu.PasswordRequired = c.requiredBefore;
-        EXPECT_EQ(ApplyLoginPasswordRule(client.state, menu), c.panel);
+        EXPECT_EQ(ApplyLoginPasswordRule(client.state.setup, menu), c.panel);
         EXPECT_EQ(menu.PasswordRequired, c.requiredAfter);
     }
 }

@@ -49,7 +49,7 @@ TEST(ColumnNameSettings, ChoicesOfSizesAndUpperLimits)
     } cases[] = {{"100", 100}, {" 50 ", 50}, {"", 0}, {"abc", 0}, {"-10", 0}, {"20000", 10000}};
     for (const auto& c : cases) {
         client.state.setup.SharedSettings[SharedLine::ListSizeLimit] = QString::fromLatin1(c.line);
-        EXPECT_EQ(ListSizeLimit(client.state), c.limit) << c.line;
+        EXPECT_EQ(ListSizeLimit(client.state.setup), c.limit) << c.line;
     }
 }
 
@@ -67,7 +67,7 @@ TEST(ColumnNameSettings, EditsStayInMemoryUntilTheUpperLimitWritesThem)
     TempClient client;
     AppState& state = client.state;
     state.setup.SharedSettings[16] = QStringLiteral("仕様");
-    ASSERT_TRUE(WriteSharedSettings(state));
+    ASSERT_TRUE(WriteSharedSettings(state.setup));
 
     ColumnNameEdits edits;
     EXPECT_EQ(edits.setName(state, 2, QStringLiteral("  型式・寸法 ")), QStringLiteral("型式・寸法"));
@@ -76,7 +76,7 @@ TEST(ColumnNameSettings, EditsStayInMemoryUntilTheUpperLimitWritesThem)
     EXPECT_EQ(sharedFile(client)[16], QStringLiteral("仕様"));
 
     // A fresh read would drop them; the edits are laid over it again.
-    ReadSharedSettings(state);
+    ReadSharedSettings(state.setup);
     EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("仕様"));
     edits.reapply(state);
     EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("型式・寸法"));

@@ -134,7 +134,7 @@ TEST_F(ColumnNamesPanelTest, RegistrationRebuildsCaptionsThatTheLedgerScreenShow
 
     // A ledger screen opened afterwards, from the file as the menu reads it, shows the new captions.
     state().setup.SharedSettings = SettingsLines{};
-    ReadSharedSettings(state());
+    ReadSharedSettings(state().setup);
     openLedger();
     EXPECT_EQ(list()->textMatrix(0, 3), QStringLiteral("型式"));
     EXPECT_EQ(list()->textMatrix(0, 8), QStringLiteral("単位名"));

@@ -34,7 +34,7 @@ public:
         state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
         for (int line = SharedLine::FirstCaption; line <= SharedLine::UnitCaption; ++line)
             state.setup.SharedSettings[line] = QStringLiteral("見出し%1").arg(line);
-        WriteSharedSettings(state);
+        WriteSharedSettings(state.setup);
         WriteVocabularyLists(state);
         WriteTestLedger(client.ledgerPath(), LedgerRecords);
         QDir().mkpath(client.clientFolder() + DataFileName::DocumentsFolder);

@@ -225,7 +225,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
     second.state.setup.ClientSettings[ClientLine::DataFolder] = second.clientFolder();
     second.dialogs.queueAnswer(Answer::Yes);
     ASSERT_EQ(RegisterDataFolder(second.state.dialogs, second.state, server).outcome, RegisterOutcome::Registered);
-    ASSERT_TRUE(ReadSharedSettings(second.state));
+    ASSERT_TRUE(ReadSharedSettings(second.state.setup));
     ReadVocabularyLists(second.state);
     EXPECT_EQ(second.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("語4b"));
     ASSERT_TRUE(OpenLedger(second.state));
@@ -424,7 +424,7 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     transfer();
     // The server's copy changes; the program folder keeps the old captions and words.
     state().setup.SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("サーバー品名");
-    WriteSharedSettings(state());
+    WriteSharedSettings(state().setup);
     dialogs().clear();
 
     dialogs().queueAnswer(Answer::No);
@@ -580,7 +580,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         b.state.setup.PcName = QStringLiteral("PC-B");
         b.state.setup.ClientSettings[ClientLine::DataFolder] = b.clientFolder();
         WriteClientSettings(b.state);
-        WriteSharedSettings(b.state);
+        WriteSharedSettings(b.state.setup);
         for (int list = 2; list <= 6; ++list)
             TempClient::writeBytes(b.clientFolder() + listFile(list), QByteArray());
         WriteTestLedger(b.ledgerPath(), 3);

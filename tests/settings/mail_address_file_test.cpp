@@ -66,7 +66,7 @@ TEST(MailAddressFile, StartUpReadsTheTableFromTheDataFolder)
                               {client.dataFolder(), client.dataFolder(), QStringLiteral("1")});
     TempClient::writeSettings(client.dataFolder() + SettingsFileName::Shared, {QStringLiteral("0")});
     client.state.setup.DataFolder = client.dataFolder();
-    ASSERT_TRUE(WriteMailAddressFile(MailAddressPath(client.state), sampleAddresses()));
+    ASSERT_TRUE(WriteMailAddressFile(MailAddressPath(client.state.setup), sampleAddresses()));
     client.state.setup.DataFolder.clear();
     client.state.setup.MailAddressTable[12] = QStringLiteral("stale@example.jp");
 

@@ -138,7 +138,7 @@ TEST_F(MailPanelTest, AddressWithADoubleQuoteIsRefused)
 
 TEST_F(MailPanelTest, FailedRegistrationIsReportedAndKeepsTheTable)
 {
-    ASSERT_TRUE(QDir().mkpath(MailAddressPath(client.state)));
+    ASSERT_TRUE(QDir().mkpath(MailAddressPath(client.state.setup)));
     information()->clicked(1, 1);
     enter(QStringLiteral("x@example.jp"));
     click("mailRegisterButton");

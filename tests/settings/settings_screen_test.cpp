@@ -115,7 +115,7 @@ protected:
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state());
-        ReadSharedSettings(state());
+        ReadSharedSettings(state().setup);
     }
 
     // The list files and their counts; a word's id is "ID" + the word.
@@ -127,7 +127,7 @@ protected:
             for (int i = 0; i < words.size(); ++i)
                 state().tables.Vocabulary.setEntry(list, i + 1, {words[i].isEmpty() ? QString() : QStringLiteral("ID") + words[i], words[i]});
         }
-        WriteSharedSettings(state());
+        WriteSharedSettings(state().setup);
         WriteVocabularyLists(state());
         state().tables.Vocabulary.clear();
     }
@@ -409,7 +409,7 @@ TEST_F(SettingsScreenTest, RegisterWritesTheListsAndTheCountsAndSaysWhichFileFai
     EXPECT_EQ(sharedFile()[ListCountLine(2)], QStringLiteral("4"));
 
     // A list file that cannot be replaced.
-    const QString listFile = VocabularyPath(state(), 3);
+    const QString listFile = VocabularyPath(state().setup, 3);
     QFile::remove(listFile);
     QDir().mkdir(listFile);
     click("registerListsButton");
@@ -421,7 +421,7 @@ TEST_F(SettingsScreenTest, AViewOnlyClientMayLookButNotRegisterTheLists)
 {
     writeSettings({{ClientLine::ViewOnly, QStringLiteral("1")}}, {});
     writeLists({{2, {QStringLiteral("ボルト"), QString()}}});
-    const QByteArray lists = TempClient::readBytes(VocabularyPath(state(), 2));
+    const QByteArray lists = TempClient::readBytes(VocabularyPath(state().setup, 2));
     const QByteArray shared = TempClient::readBytes(client.dataFolder() + SettingsFileName::Shared);
     openSettings();
     click("listButton2");
@@ -429,7 +429,7 @@ TEST_F(SettingsScreenTest, AViewOnlyClientMayLookButNotRegisterTheLists)
     enter(QStringLiteral("六角ボルト"));
     click("registerListsButton");
     EXPECT_EQ(lastShown().text, QStringLiteral("当クライアントは確認のみの設定です。\r登録・訂正は出来ません。"));
-    EXPECT_EQ(TempClient::readBytes(VocabularyPath(state(), 2)), lists);
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(state().setup, 2)), lists);
     EXPECT_EQ(TempClient::readBytes(client.dataFolder() + SettingsFileName::Shared), shared);
 }
 
@@ -621,8 +621,8 @@ TEST_F(SettingsScreenTest, VocabularyWorkbookGoesToTheDesktopOrReportsTheError)
     EXPECT_EQ(lastShown().text, ExcelErrorText(76).text);
 
     QDir().mkpath(client.clientFolder() + QStringLiteral("原本Excel"));
-    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state()));
-    QDir().mkpath(OutputFolderPath(state()));
+    QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(state().setup));
+    QDir().mkpath(OutputFolderPath(state().setup));
     client.dialogs.clear();
     click("vocabularyExcelButton");
     ASSERT_EQ(desktop.opened.size(), 1);
@@ -673,7 +673,7 @@ protected:
         return other.state.tables.Vocabulary.entry(2, 2).word;
     }
     QString storedName() { return sharedFile()[ColumnNameLine(2)]; }
-    QString storedAddress() { return ReadMailAddressFile(MailAddressPath(state()))[1]; }
+    QString storedAddress() { return ReadMailAddressFile(MailAddressPath(state().setup))[1]; }
     bool onSettings()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -727,7 +727,7 @@ TEST_F(LeavingSettingsTest, AFailedRegistrationOnLeavingKeepsTheScreen)
 {
     SettingsScreen* screen = openSettings();
     editEveryPanel();
-    const QString listFile = VocabularyPath(state(), 3);
+    const QString listFile = VocabularyPath(state().setup, 3);
     QFile::remove(listFile);
     QDir().mkdir(listFile);
     client.dialogs.clear();

@@ -134,7 +134,7 @@ TEST(VocabularyEditingTest, ListsBeyondTwoThousandEntriesUpToTheTableCapacity)
     state.setup.SharedSettings[ListCountLine(2)] = QString::number(count);
     for (int i = 1; i < count; ++i)
         state.tables.Vocabulary.setEntry(2, i, {QString(), QStringLiteral("w%1").arg(i)});
-    ASSERT_EQ(EditorRowCount(state, 2), count);
+    ASSERT_EQ(EditorRowCount(state.setup, 2), count);
 
     const VocabularyEntries entries = ListEntries(state.tables.Vocabulary, 2, count);
     const VocabularyEntries inserted = InsertPreview(entries, 2500);
@@ -160,9 +160,9 @@ TEST(VocabularyEditingTest, ListsBeyondTwoThousandEntriesUpToTheTableCapacity)
     state.setup.SharedSettings[ListCountLine(3)] = QStringLiteral("20000");
     state.setup.SharedSettings[ListCountLine(4)] = QStringLiteral("abc");
     state.setup.SharedSettings[ListCountLine(5)] = QStringLiteral("-3");
-    EXPECT_EQ(EditorRowCount(state, 3), count);
-    EXPECT_EQ(EditorRowCount(state, 4), 0);
-    EXPECT_EQ(EditorRowCount(state, 5), 0);
+    EXPECT_EQ(EditorRowCount(state.setup, 3), count);
+    EXPECT_EQ(EditorRowCount(state.setup, 4), 0);
+    EXPECT_EQ(EditorRowCount(state.setup, 5), 0);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
     {
         state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
         ASSERT_TRUE(WriteClientSettings(state()).ok);
-        ASSERT_TRUE(WriteSharedSettings(state()).ok);
+        ASSERT_TRUE(WriteSharedSettings(state().setup).ok);
         ASSERT_TRUE(AppendSyntheticItems(state().dialogs, state(), ItemCount, 7).io.ok);
         // A record without an item stays as it is.
         QFile ledger(client.ledgerPath());
@@ -99,7 +99,7 @@ TEST_F(YearRolloverTest, CarriesStocksEmptiesTheMonthsAndKeepsADatedCopy)
 
     EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
     EXPECT_EQ(startMonthInFile(), QStringLiteral("2026/04"));
-    EXPECT_EQ(CheckDataFiles(state()), QStringList()) << "verify finds nothing wrong";
+    EXPECT_EQ(CheckDataFiles(state().setup), QStringList()) << "verify finds nothing wrong";
 }
 
 TEST_F(YearRolloverTest, AFailedCopyChangesNothing)

@@ -40,7 +40,7 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
     EXPECT_EQ(state.setup.ClientSettings[2], folder);
     EXPECT_EQ(state.setup.ClientSettings[3], QStringLiteral("0"));
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[1]);
-    ASSERT_TRUE(ReadSharedSettings(state));
+    ASSERT_TRUE(ReadSharedSettings(state.setup));
     EXPECT_EQ(state.setup.SharedSettings[9], QStringLiteral("2026/04"));
     const QStringList captions = {QStringLiteral("在庫品No"), QStringLiteral("品　名"), QStringLiteral("仕　様"),
                                   QStringLiteral("メーカー名"), QStringLiteral("保管場所"), QStringLiteral("単位")};
@@ -61,8 +61,8 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
 
     // Seeding again keeps what the user has changed.
     state.setup.SharedSettings[9] = QStringLiteral("2025/10");
-    ASSERT_TRUE(WriteSharedSettings(state));
+    ASSERT_TRUE(WriteSharedSettings(state.setup));
     ASSERT_TRUE(SeedClientFolder(folder, QStringLiteral(TEV_RESOURCES_DIR), QDate(2027, 5, 1)));
-    ASSERT_TRUE(ReadSharedSettings(state));
+    ASSERT_TRUE(ReadSharedSettings(state.setup));
     EXPECT_EQ(state.setup.SharedSettings[9], QStringLiteral("2025/10"));
 }

@@ -127,7 +127,7 @@ TEST(SharedChecks, StopAllEndsOnlyClientsWithoutAdministratorRights)
     for (const Case& c : cases) {
         TempClient client;
         client.state.setup.SharedSettings[1] = c.stop;
-        ASSERT_TRUE(WriteSharedSettings(client.state));
+        ASSERT_TRUE(WriteSharedSettings(client.state.setup));
         client.state.setup.SharedSettings[1] = QString(); // the stop is seen only after a fresh read
         client.state.setup.ClientSettings[15] = c.admin;
 

@@ -143,13 +143,13 @@ TEST(DataFilesCheck, LooksAtTheLedgerAndBothSettingsFilesWhereTheStateFindsThem)
     WriteTestLedger(client.dataFolder() + DataFileName::Ledger, 2);
     // The shared settings belong in the data folder: one left in the client folder does not count.
     TempClient::writeSettings(client.clientFolder() + SettingsFileName::Shared, {});
-    EXPECT_EQ(CheckDataFiles(state),
+    EXPECT_EQ(CheckDataFiles(state.setup),
               QStringList{QStringLiteral("shared settings: missing: ") + client.dataFolder() + SettingsFileName::Shared});
     TempClient::writeSettings(client.dataFolder() + SettingsFileName::Shared, {});
-    EXPECT_TRUE(CheckDataFiles(state).isEmpty());
+    EXPECT_TRUE(CheckDataFiles(state.setup).isEmpty());
 
     state.setup.DataFolder = client.root() + QStringLiteral("/gone/");
-    EXPECT_EQ(CheckDataFiles(state).value(0), QStringLiteral("data folder: missing: ") + state.setup.DataFolder);
+    EXPECT_EQ(CheckDataFiles(state.setup).value(0), QStringLiteral("data folder: missing: ") + state.setup.DataFolder);
 }
 
 } // namespace

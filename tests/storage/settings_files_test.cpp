@@ -29,14 +29,14 @@ TEST(SettingsFiles, SharedSettingsLiveBesideTheClientSettingsWhenTheDataFolderIs
 {
     TempClient client;
     client.state.setup.SharedSettings[9] = QStringLiteral("2026/04");
-    ASSERT_TRUE(WriteSharedSettings(client.state));
+    ASSERT_TRUE(WriteSharedSettings(client.state.setup));
     ASSERT_TRUE(WriteClientSettings(client.state));
     EXPECT_TRUE(QFile::exists(client.clientFolder() + QStringLiteral("Ma在庫品基礎.dat")));
     EXPECT_TRUE(QFile::exists(client.clientFolder() + QStringLiteral("MbVORN在庫品基礎.dat")));
 
     TempClient separate(true);
     separate.state.setup.SharedSettings[9] = QStringLiteral("2026/04");
-    ASSERT_TRUE(WriteSharedSettings(separate.state));
+    ASSERT_TRUE(WriteSharedSettings(separate.state.setup));
     EXPECT_TRUE(QFile::exists(separate.dataFolder() + QStringLiteral("Ma在庫品基礎.dat")));
     EXPECT_FALSE(QFile::exists(separate.clientFolder() + QStringLiteral("Ma在庫品基礎.dat")));
 }
@@ -66,9 +66,9 @@ TEST(SettingsFiles, SharedValuesAreWrittenUpToTheirFirstNul)
 {
     TempClient client;
     client.state.setup.SharedSettings[14] = QStringLiteral("品番") + QChar(u'\0') + QStringLiteral("junk");
-    ASSERT_TRUE(WriteSharedSettings(client.state));
+    ASSERT_TRUE(WriteSharedSettings(client.state.setup));
     client.state.setup.SharedSettings = {};
-    ASSERT_TRUE(ReadSharedSettings(client.state));
+    ASSERT_TRUE(ReadSharedSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.SharedSettings[14], QStringLiteral("品番"));
 }
 
@@ -98,9 +98,9 @@ TEST(SettingsFiles, AValueWithADoubleQuoteCannotBreakTheFileApart)
     TempClient client;
     client.state.setup.SharedSettings[14] = QStringLiteral("12\"");
     client.state.setup.SharedSettings[15] = QStringLiteral("next");
-    ASSERT_TRUE(WriteSharedSettings(client.state));
+    ASSERT_TRUE(WriteSharedSettings(client.state.setup));
     client.state.setup.SharedSettings = {};
-    ASSERT_TRUE(ReadSharedSettings(client.state));
+    ASSERT_TRUE(ReadSharedSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.SharedSettings[14], QStringLiteral("12'"));
     EXPECT_EQ(client.state.setup.SharedSettings[15], QStringLiteral("next"));
 }

@@ -27,7 +27,7 @@ protected:
         client.state.setup.PcName = QStringLiteral("PC-A");
         client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
         client.state.setup.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("5");
-        ASSERT_TRUE(WriteSharedSettings(client.state));
+        ASSERT_TRUE(WriteSharedSettings(client.state.setup));
     }
     SettingsLines onDisk() const
     {
@@ -99,7 +99,7 @@ TEST_F(SharedSettingsChangeTest, NothingIsWrittenToAFolderWhoseDataMoved)
     ASSERT_TRUE(WriteMovedMark(client.dataFolder(), QStringLiteral("/srv/new/"), QStringLiteral("PC-B"),
                                QDateTime::currentDateTime()));
     const QByteArray settings = TempClient::readBytes(SharedSettingsPath(client.state.setup));
-    const QByteArray list = TempClient::readBytes(VocabularyPath(client.state, 2));
+    const QByteArray list = TempClient::readBytes(VocabularyPath(client.state.setup, 2));
 
     const IoResult changed = ChangeSharedSettings(client.state, {{SharedLine::StartMonth, QStringLiteral("2027/04")}});
     EXPECT_EQ(changed.errorCode, EREMCHG);
@@ -109,11 +109,11 @@ TEST_F(SharedSettingsChangeTest, NothingIsWrittenToAFolderWhoseDataMoved)
     client.state.setup.MailAddressTable[1] = QStringLiteral("a@example.jp");
     EXPECT_EQ(WriteMailAddressTable(client.state).errorCode, EREMCHG);
     EXPECT_EQ(StoreLoginPassword(client.state, QStringLiteral("secret"), 1).errorCode, EREMCHG);
-    EXPECT_FALSE(QFile::exists(MailAddressPath(client.state)));
-    EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state)));
+    EXPECT_FALSE(QFile::exists(MailAddressPath(client.state.setup)));
+    EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
 
     EXPECT_EQ(TempClient::readBytes(SharedSettingsPath(client.state.setup)), settings);
-    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 2)), list);
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state.setup, 2)), list);
     EXPECT_TRUE(MovedFolderMessage(QStringLiteral("/srv/new/")).contains(QStringLiteral("データは /srv/new/ に移動しました。")));
 }
 

@@ -28,10 +28,10 @@ void writeAllLists(TempClient& client, const QByteArray& bytes, const QString& c
 TEST(Vocabulary, FileNamesFollowTheListNumber)
 {
     TempClient client;
-    EXPECT_EQ(VocabularyPath(client.state, 2), client.dataFolder() + QStringLiteral("Mb在庫品02.dat"));
-    EXPECT_EQ(VocabularyPath(client.state, 6), client.dataFolder() + QStringLiteral("Mb在庫品06.dat"));
-    EXPECT_EQ(VocabularyPath(client.state, 12), client.dataFolder() + QStringLiteral("Mb在庫品12.dat"));
-    EXPECT_EQ(VocabularyPath(client.state, 100), client.dataFolder() + QStringLiteral("Mb在庫品100.dat"));
+    EXPECT_EQ(VocabularyPath(client.state.setup, 2), client.dataFolder() + QStringLiteral("Mb在庫品02.dat"));
+    EXPECT_EQ(VocabularyPath(client.state.setup, 6), client.dataFolder() + QStringLiteral("Mb在庫品06.dat"));
+    EXPECT_EQ(VocabularyPath(client.state.setup, 12), client.dataFolder() + QStringLiteral("Mb在庫品12.dat"));
+    EXPECT_EQ(VocabularyPath(client.state.setup, 100), client.dataFolder() + QStringLiteral("Mb在庫品100.dat"));
 }
 
 TEST(Vocabulary, ReadsUpToTheEndMark)
@@ -65,7 +65,7 @@ TEST(Vocabulary, DamagedOrMissingFilesReadAsEmptyLists)
         SCOPED_TRACE("list 2 missing: all lists of the pass stay empty");
         TempClient client;
         writeAllLists(client, QByteArray("\"\",\"a\"\r\n\"\",\"\"\r\n"), QStringLiteral("2"));
-        QFile::remove(VocabularyPath(client.state, 2));
+        QFile::remove(VocabularyPath(client.state.setup, 2));
         EXPECT_FALSE(ReadVocabularyLists(client.state));
         for (int list = 2; list <= 6; ++list)
             EXPECT_EQ(client.state.tables.Vocabulary.wordCount(list), 0) << list;
@@ -92,7 +92,7 @@ TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
 
     EXPECT_TRUE(client.dialogs.shown().isEmpty()) << "the caller asks and tells";
     EXPECT_EQ(client.state.setup.SharedSettings[3], QStringLiteral("2"));
-    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 2)),
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state.setup, 2)),
               QByteArray("\"\",\"\x83\x7b\x83\x8b\x83\x67\"\r\n\"\",\"\"\r\n"));
     SettingsLines shared;
     ASSERT_TRUE(ReadSettingsFile(client.dataFolder() + QStringLiteral("Ma在庫品基礎.dat"), shared));
@@ -123,13 +123,13 @@ TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
     client.state.tables.Vocabulary.setEntry(4, 1, {QString(), QStringLiteral("ナット")});
     client.state.setup.SharedSettings[5] = QStringLiteral("2");
     // The list file's place is taken by a folder: it can be neither read nor replaced.
-    ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state, 4)));
+    ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state.setup, 4)));
 
     const AddWordResult failed = AddWordToList(client.state, 4, QStringLiteral("座金"));
 
     EXPECT_EQ(failed.outcome, AddWordOutcome::SaveFailed);
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("項目リストに追加できませんでした。\r"))) << failed.message.toStdString();
-    EXPECT_TRUE(failed.message.contains(VocabularyPath(client.state, 4))) << failed.message.toStdString();
+    EXPECT_TRUE(failed.message.contains(VocabularyPath(client.state.setup, 4))) << failed.message.toStdString();
     EXPECT_EQ(client.state.tables.Vocabulary.wordCount(4), 1);
     EXPECT_EQ(client.state.setup.SharedSettings[5], QStringLiteral("2"));
 }
@@ -161,7 +161,7 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
     TempClient client;
     ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("B\u301CC")).outcome, AddWordOutcome::Added);
     EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, QStringLiteral("B\uFF5EC"));
-    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 3)), QByteArray("\"\",\"B\x81\x60" "C\"\r\n\"\",\"\"\r\n"));
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state.setup, 3)), QByteArray("\"\",\"B\x81\x60" "C\"\r\n\"\",\"\"\r\n"));
 }
 
 TEST(Vocabulary, AFullListRefusesTheWord)
@@ -179,7 +179,7 @@ TEST(Vocabulary, AFullListRefusesTheWord)
     EXPECT_EQ(full.message, QStringLiteral("項目リストが満杯です（%1語）。\r不要な語句を削除してから追加してください。")
                                 .arg(VocabularyTable::EntryCapacity));
     EXPECT_EQ(client.state.tables.Vocabulary.wordCount(5), VocabularyTable::EntryCapacity);
-    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state, 5)), words) << "the file is not written";
+    EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state.setup, 5)), words) << "the file is not written";
 }
 
 // Two PCs add a word each to the same list, each from the list it read before the other's word
@@ -189,10 +189,10 @@ TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
     TempClient client(true);
     client.state.tables.Vocabulary.setEntry(3, 1, {QString(), QStringLiteral("M8")});
     client.state.setup.SharedSettings[ListCountLine(3)] = QStringLiteral("2");
-    ASSERT_TRUE(WriteSharedSettings(client.state));
+    ASSERT_TRUE(WriteSharedSettings(client.state.setup));
     ASSERT_TRUE(WriteVocabularyLists(client.state));
     OtherPc other(client.state);
-    ASSERT_TRUE(ReadSharedSettings(other.state));
+    ASSERT_TRUE(ReadSharedSettings(other.state.setup));
     ASSERT_TRUE(ReadVocabularyLists(other.state));
 
     ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::Added);
@@ -201,7 +201,7 @@ TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
     EXPECT_EQ(AddWordToList(other.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::AlreadyPresent);
 
     VocabularyTable onDisk;
-    ReadVocabularyList(onDisk, 3, *ReadTextLines(VocabularyPath(client.state, 3)));
+    ReadVocabularyList(onDisk, 3, *ReadTextLines(VocabularyPath(client.state.setup, 3)));
     EXPECT_EQ(onDisk.wordCount(3), 3);
     EXPECT_EQ(onDisk.entry(3, 2).word, QStringLiteral("M10"));
     EXPECT_EQ(onDisk.entry(3, 3).word, QStringLiteral("M12"));
@@ -222,7 +222,7 @@ TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
               QStringLiteral("  データフォルダーは存在しますが、データ環境が未整備です・\r　データフォルダーの環境を作成します。"));
     EXPECT_TRUE(QFile::exists(client.dataFolder() + QStringLiteral("Ma在庫品基礎.dat")));
     for (int list = 2; list <= 6; ++list)
-        EXPECT_TRUE(QFile::exists(VocabularyPath(client.state, list)));
+        EXPECT_TRUE(QFile::exists(VocabularyPath(client.state.setup, list)));
     EXPECT_TRUE(QDir(client.dataFolder() + QStringLiteral("M在庫台帳")).exists());
 
     // A second time everything is in place: nothing is said.

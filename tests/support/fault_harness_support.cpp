@@ -181,7 +181,7 @@ QString SettleAsAStartDoes(const QString& folder)
     state.suppressRecovery = true;
     ReadClientSettings(state);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
-    ReadSharedSettings(state);
+    ReadSharedSettings(state.setup);
     return SettleAsAStartDoes(state);
 }
 
@@ -194,7 +194,7 @@ QString CheckFreshStart(const QString& folder)
     if (!ReadClientSettings(state))
         return QStringLiteral("the client settings cannot be read");
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
-    if (!ReadSharedSettings(state))
+    if (!ReadSharedSettings(state.setup))
         return QStringLiteral("the shared settings cannot be read");
     if (const QString settled = SettleAsAStartDoes(state); !settled.isEmpty())
         return settled;

@@ -78,7 +78,7 @@ bool prepare(AppState& state, const QString& folder, const QString& workbooks)
             state.tables.Vocabulary.setEntry(list, i + 1, VocabularyEntry{QString::number(i + 1), words[i] + QString::number(list)});
         state.setup.SharedSettings[ListCountLine(list)] = QString::number(words.size() + 1);
     }
-    if (!WriteClientSettings(state) || !WriteSharedSettings(state) || !WriteVocabularyLists(state))
+    if (!WriteClientSettings(state) || !WriteSharedSettings(state.setup) || !WriteVocabularyLists(state))
         return false;
     if (!AppendSyntheticItems(state.dialogs, state, PreparedItems - 2, 7).stored())
         return false;

@@ -89,7 +89,7 @@ CommitResult CommitChosenDeletion(AppState& state, const DeletionList& list, con
     QList<ListedRecord> removed;
     for (int index : chosen)
         removed.append(list.rows[size_t(index)].listed());
-    CountAfterDeletion(state, int(removed.size())); // the count of the confirmation question
+    CountAfterDeletion(state.setup, int(removed.size())); // the count of the confirmation question
     return CommitDeletion(state.dialogs, state, removed);
 }
 
@@ -103,7 +103,7 @@ CommitResult SortLikeTheScreen(AppState& state, const std::function<void()>& use
         return failed;
     }
     userLooks();
-    CountAfterSort(state, 0);
+    CountAfterSort(state.setup, 0);
     return CommitSort(state.dialogs, state, {});
 }
 
@@ -197,7 +197,7 @@ private:
         placeClientIn(*movedTo);
         m_state.setup.DataFolder = NormaliseFolder(*movedTo);
         m_state.tables.ItemTableLoaded = false;
-        ReadSharedSettings(m_state);
+        ReadSharedSettings(m_state.setup);
         line(QStringLiteral("followed ") + *movedTo);
     }
 

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     for (int round = 0;; ++round) {
         fill(state, round % 2);
         if (settings)
-            WriteSharedSettings(state);
+            WriteSharedSettings(state.setup);
         else
             WriteVocabularyLists(state);
     }

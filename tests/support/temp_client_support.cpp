@@ -68,7 +68,7 @@ OtherPc::OtherPc(const AppState& like, const QString& pcName)
     state.setup.SharedSettings = like.setup.SharedSettings;
     state.setup.PcName = pcName;
     state.endProgram = [] {};
-    ReadSharedSettings(state);
+    ReadSharedSettings(state.setup);
 }
 
 std::unique_ptr<QProcess> StartClientProcess(const QString& program, const QStringList& args)

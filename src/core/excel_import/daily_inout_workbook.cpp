@@ -19,24 +19,24 @@ constexpr int FirstPairRow = 4;
 constexpr int PairCount = 50;
 }
 
-QString DailyInOutBlankFormPath(const AppState& state)
+QString DailyInOutBlankFormPath(const ClientSetup& setup)
 {
-    return state.setup.ClientFolder + QStringLiteral("原本INP") + PathSeparator + BlankFormName;
+    return setup.ClientFolder + QStringLiteral("原本INP") + PathSeparator + BlankFormName;
 }
 
 DailyWorkbookForEditing PrepareDailyInOutWorkbook(const AppState& state)
 {
     DailyWorkbookForEditing result;
-    result.path = DailyInOutWorkbookPath(state);
+    result.path = DailyInOutWorkbookPath(state.setup);
     if (QFileInfo(result.path).isFile())
         return result;
 
-    const QString folder = DocumentsFolderPath(state);
+    const QString folder = DocumentsFolderPath(state.setup);
     if (!QDir(folder).exists()) {
         result.problem = QStringLiteral("　M在庫資料フォルダーが見つかりません。") + u'\r' + QStringLiteral("　") + folder;
         return result;
     }
-    const QString form = DailyInOutBlankFormPath(state);
+    const QString form = DailyInOutBlankFormPath(state.setup);
     QFile source(form);
     if (!source.open(QIODevice::ReadOnly)) {
         result.problem = QStringLiteral("　日毎入出庫数量の原本Excelファイルが見つかりません。") + u'\r' + QStringLiteral("　")

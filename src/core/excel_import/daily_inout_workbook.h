@@ -7,6 +7,7 @@
 #include <QString>
 
 struct AppState;
+struct ClientSetup;
 
 struct DailyWorkbookForEditing {
     QString path;    // the workbook to open
@@ -17,7 +18,7 @@ struct DailyWorkbookForEditing {
 DailyWorkbookForEditing PrepareDailyInOutWorkbook(const AppState& state);
 
 // ClientFolder + "原本INP/Mb入出庫月報.xlsx".
-QString DailyInOutBlankFormPath(const AppState& state);
+QString DailyInOutBlankFormPath(const ClientSetup& setup);
 
 // Writes the blank form at `path`: captions in row 3, 50 pairs of 入庫 / 出庫 rows from row 4 whose
 // G sums the day columns H..AL, and the year-month (B) and item number (C) of those rows in the

@@ -57,7 +57,7 @@ private:
 QString importWorkbookPath(AppState& state, const QString& name, const ImportRunView& view, ImportRunResult& result,
                            RunReport& report)
 {
-    const QString folder = ImportFolderPath(state);
+    const QString folder = ImportFolderPath(state.setup);
     if (folder.isEmpty()) {
         // Without a folder the name alone would be looked up in the working directory.
         result.outcome = ImportOutcome::Unreadable;

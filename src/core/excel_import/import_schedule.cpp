@@ -45,9 +45,9 @@ bool TimedImportSchedule::due(const QTime& now)
     return true;
 }
 
-QString StoredImportTime(const AppState& state)
+QString StoredImportTime(const ClientSetup& setup)
 {
-    return NormaliseImportTime(state.setup.ClientSettings[ClientLine::ImportTime]);
+    return NormaliseImportTime(setup.ClientSettings[ClientLine::ImportTime]);
 }
 
 IoResult StoreImportTime(AppState& state, const QString& time)

@@ -7,6 +7,7 @@
 #include <QTime>
 
 struct AppState;
+struct ClientSetup;
 
 // "hh:mm" with a two-digit hour: 09:05, 00:00.
 QString ImportClockText(const QTime& time);
@@ -27,6 +28,6 @@ private:
 };
 
 // The import time of this client (client settings line 39), normalised; empty when none is set.
-QString StoredImportTime(const AppState& state);
+QString StoredImportTime(const ClientSetup& setup);
 // Keeps `time` ("hh:mm", or empty for none) in the client settings and writes them.
 IoResult StoreImportTime(AppState& state, const QString& time);

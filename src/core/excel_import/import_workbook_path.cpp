@@ -23,16 +23,16 @@ QString FindImportWorkbook(const QString& folder, const QString& xlsName)
     return xlsPath;
 }
 
-QString ImportFolderPath(const AppState& state)
+QString ImportFolderPath(const ClientSetup& setup)
 {
-    const QString folder = state.setup.SharedSettings[SharedLine::ImportFolder].trimmed();
+    const QString folder = setup.SharedSettings[SharedLine::ImportFolder].trimmed();
     if (folder.isEmpty())
         return QString();
     return NormaliseFolder(folder);
 }
 
-QString DailyInOutWorkbookPath(const AppState& state)
+QString DailyInOutWorkbookPath(const ClientSetup& setup)
 {
-    const QString folder = state.setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
+    const QString folder = setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
     return FindImportWorkbook(folder, ImportWorkbookName::DailyInOut);
 }

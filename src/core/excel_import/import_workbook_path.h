@@ -5,6 +5,7 @@
 #include <QString>
 
 struct AppState;
+struct ClientSetup;
 
 namespace ImportWorkbookName {
 inline const QString Items = QStringLiteral("Mb在庫品INP.xls");
@@ -18,7 +19,7 @@ QString FindImportWorkbook(const QString& folder, const QString& xlsName);
 
 // The import folder of the shared settings (line 10), ending in exactly one separator; empty
 // when none is set.
-QString ImportFolderPath(const AppState& state);
+QString ImportFolderPath(const ClientSetup& setup);
 
 // DataFolder + "M在庫資料/" + the daily in/out workbook found as above.
-QString DailyInOutWorkbookPath(const AppState& state);
+QString DailyInOutWorkbookPath(const ClientSetup& setup);

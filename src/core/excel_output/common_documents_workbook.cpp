@@ -15,7 +15,7 @@ constexpr int CaptionRow = 4;
 
 QString CommonDocumentsWorkbookPath(const AppState& state)
 {
-    return OutputFolderPath(state) + QStringLiteral("0共通在庫資料.xlsx");
+    return OutputFolderPath(state.setup) + QStringLiteral("0共通在庫資料.xlsx");
 }
 
 void WriteCommonDocumentsSheet(Workbook& book)
@@ -54,7 +54,7 @@ CommonDocumentsResult OpenCommonDocumentsWorkbook(AppState& state, DesktopHandov
         return result;
     }
     std::unique_ptr<Workbook> book;
-    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state), result.path, book);
+    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

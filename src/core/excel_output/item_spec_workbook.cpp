@@ -36,13 +36,13 @@ QString NoCurrentItemTitle()
     return QStringLiteral("設備台帳確認");
 }
 
-ItemSpecContent ItemSpecContentOf(const AppState& state, const ItemRecord& record)
+ItemSpecContent ItemSpecContentOf(const ClientSetup& setup, const ItemRecord& record)
 {
-    const FrameCells cells = FilledCells(record, ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]));
+    const FrameCells cells = FilledCells(record, ReadFlag(setup.SharedSettings[SharedLine::Decimals]));
     ItemSpecContent content;
     content.itemNumber = record.text(ItemField::Number).trimmed();
-    content.captions = {state.setup.ColumnCaptions[3], state.setup.ColumnCaptions[4], state.setup.ColumnCaptions[5],
-                        state.setup.ColumnCaptions[6], QStringLiteral("単　価　 ")};
+    content.captions = {setup.ColumnCaptions[3], setup.ColumnCaptions[4], setup.ColumnCaptions[5],
+                        setup.ColumnCaptions[6], QStringLiteral("単　価　 ")};
     for (int column = ItemColumn::Name; column <= ItemColumn::UnitPrice; ++column)
         content.values[size_t(column)] = cells.item[size_t(column)].trimmed();
     return content;
@@ -50,7 +50,7 @@ ItemSpecContent ItemSpecContentOf(const AppState& state, const ItemRecord& recor
 
 QString ItemSpecWorkbookPath(const AppState& state, const QString& itemNumber)
 {
-    return DocumentsFolderPath(state) + QStringLiteral("在庫品仕様") + itemNumber + QStringLiteral(".xlsx");
+    return DocumentsFolderPath(state.setup) + QStringLiteral("在庫品仕様") + itemNumber + QStringLiteral(".xlsx");
 }
 
 void WriteItemSpecSheet(Workbook& book, const ItemSpecContent& content)
@@ -107,7 +107,7 @@ ItemSpecResult ExportItemSpecWorkbook(AppState& state, DesktopHandover* desktop,
     result.path = ItemSpecWorkbookPath(state, number);
     result.created = !QFileInfo::exists(result.path);
     std::unique_ptr<Workbook> book;
-    result.status = OpenReusableOutput(TemplateWorkbookPath(state), result.path, book);
+    result.status = OpenReusableOutput(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

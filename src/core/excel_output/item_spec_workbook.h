@@ -8,6 +8,7 @@
 #include <array>
 
 struct AppState;
+struct ClientSetup;
 class DesktopHandover;
 class ItemRecord;
 class Workbook;
@@ -26,7 +27,7 @@ QString NoCurrentItemTitle();
 
 // The content for `record` as the edit frame shows it (captions from ColumnCaptions, the unit
 // price in the frame's number format).
-ItemSpecContent ItemSpecContentOf(const AppState& state, const ItemRecord& record);
+ItemSpecContent ItemSpecContentOf(const ClientSetup& setup, const ItemRecord& record);
 
 // DocumentsFolderPath + "在庫品仕様" + item number + ".xlsx".
 QString ItemSpecWorkbookPath(const AppState& state, const QString& itemNumber);

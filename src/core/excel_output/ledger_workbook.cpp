@@ -68,12 +68,12 @@ QString LedgerWorkbookQuestionTitle()
 
 QString LedgerWorkbookPath(const AppState& state, const QDate& date)
 {
-    return OutputFolderPath(state) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral(".xlsx");
+    return OutputFolderPath(state.setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral(".xlsx");
 }
 
 QString FilteredLedgerWorkbookPath(const AppState& state, const QDate& date)
 {
-    return OutputFolderPath(state) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral("_絞込.xlsx");
+    return OutputFolderPath(state.setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral("_絞込.xlsx");
 }
 
 void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
@@ -159,7 +159,7 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
     }
     LedgerCloser closer(state);
     std::unique_ptr<Workbook> book;
-    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state), result.path, book);
+    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

@@ -3,19 +3,19 @@
 #include "core/storage/app_state.h"
 #include "core/storage/paths.h"
 
-QString TemplateWorkbookPath(const AppState& state)
+QString TemplateWorkbookPath(const ClientSetup& setup)
 {
-    return state.setup.ClientFolder + DataFileName::TemplateFolder + PathSeparator + QStringLiteral("在庫出力台帳.xlsx");
+    return setup.ClientFolder + DataFileName::TemplateFolder + PathSeparator + QStringLiteral("在庫出力台帳.xlsx");
 }
 
-QString OutputFolderPath(const AppState& state)
+QString OutputFolderPath(const ClientSetup& setup)
 {
-    return state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    return setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
 }
 
-QString DocumentsFolderPath(const AppState& state)
+QString DocumentsFolderPath(const ClientSetup& setup)
 {
-    return state.setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
+    return setup.DataFolder + DataFileName::DocumentsFolder + PathSeparator;
 }
 
 QString OutputMonthText(const QDate& date)

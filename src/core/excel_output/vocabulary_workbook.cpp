@@ -17,14 +17,14 @@ constexpr int CaptionRow = 4;
 
 QString VocabularyWorkbookPath(const AppState& state, const QDate& date)
 {
-    return OutputFolderPath(state) + QStringLiteral("在庫品項目") + OutputMonthText(date) + QStringLiteral(".xlsx");
+    return OutputFolderPath(state.setup) + QStringLiteral("在庫品項目") + OutputMonthText(date) + QStringLiteral(".xlsx");
 }
 
-int LargestListCount(const AppState& state)
+int LargestListCount(const ClientSetup& setup)
 {
     int largest = 0;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
+        const double count = ReadNumber(setup.SharedSettings[ListCountLine(list)]);
         // A count line that does not fit the list's capacity cannot stretch the ruling further.
         largest = std::max(largest, int(std::clamp(count, 0.0, double(VocabularyTable::EntryCapacity))));
     }
@@ -39,7 +39,7 @@ void WriteVocabularySheet(Workbook& book, const AppState& state)
     for (int column = ColB; column <= ColE; ++column)
         book.Cells(1, column).setColumnWidth(20);
 
-    const int largest = LargestListCount(state);
+    const int largest = LargestListCount(state.setup);
     for (int i = 0; i < 4; ++i)
         book.Cells(CaptionRow, ColB + i).setValue(state.setup.ColumnCaptions[size_t(3 + i)]);
     book.Cells(CaptionRow, ColF).setValue(state.setup.ColumnCaptions[9]);
@@ -65,7 +65,7 @@ VocabularyWorkbookResult ExportVocabularyWorkbook(AppState& state, DesktopHandov
     VocabularyWorkbookResult result;
     result.path = outputPath.isEmpty() ? VocabularyWorkbookPath(state, QDate::currentDate()) : outputPath;
     std::unique_ptr<Workbook> book;
-    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state), result.path, book);
+    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

@@ -8,6 +8,7 @@
 #include <QString>
 
 struct AppState;
+struct ClientSetup;
 class DesktopHandover;
 class Workbook;
 
@@ -15,7 +16,7 @@ class Workbook;
 QString VocabularyWorkbookPath(const AppState& state, const QDate& date);
 
 // The largest list count of the shared settings (lines 3 to 7): the extent of the ruling.
-int LargestListCount(const AppState& state);
+int LargestListCount(const ClientSetup& setup);
 
 // Text format everywhere, the title, the caption row from ColumnCaptions, the words of lists
 // 2 … 6 in columns B … F (each up to its first empty word), shading, ruling and widths.

@@ -12,10 +12,10 @@ QString yearMonth(int year, int month)
 
 } // namespace
 
-void RebuildColumnCaptions(AppState& state)
+void RebuildColumnCaptions(ClientSetup& setup)
 {
-    auto& c = state.setup.ColumnCaptions;
-    const SettingsLines& shared = state.setup.SharedSettings;
+    auto& c = setup.ColumnCaptions;
+    const SettingsLines& shared = setup.SharedSettings;
     c.fill(QString());
     c[CaptionIndex::RecordNo] = QStringLiteral(" No");
     for (int k = 0; k < 5; ++k)
@@ -33,8 +33,8 @@ void RebuildColumnCaptions(AppState& state)
     c[CaptionIndex::Rate] = QStringLiteral("達成率（％）");
     c[CaptionIndex::StartOfUse] = QStringLiteral("使用開始");
 
-    state.setup.DefaultColumnWidths = {8, 14, 20, 20, 20, 16, 10, 10, 8};
-    std::fill(state.setup.DefaultColumnWidths.begin() + 9, state.setup.DefaultColumnWidths.end(), 10);
+    setup.DefaultColumnWidths = {8, 14, 20, 20, 20, 16, 10, 10, 8};
+    std::fill(setup.DefaultColumnWidths.begin() + 9, setup.DefaultColumnWidths.end(), 10);
 }
 
 std::array<QString, 12> MonthHeadings(const QString& startMonth)

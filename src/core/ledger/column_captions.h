@@ -7,6 +7,7 @@
 #include <array>
 
 struct AppState;
+struct ClientSetup;
 
 // Entries of ColumnCaptions with a fixed meaning (the others follow the list columns).
 namespace CaptionIndex {
@@ -26,7 +27,7 @@ enum : int {
 }
 
 // Rebuilds ColumnCaptions and DefaultColumnWidths from the shared settings in memory.
-void RebuildColumnCaptions(AppState& state);
+void RebuildColumnCaptions(ClientSetup& setup);
 
 // The twelve month headings from a start "yyyy/mm": "2026/04月" … "2027/03月". An unreadable
 // start gives year 0 and month 0 ("0/00月", "0/01月", …).

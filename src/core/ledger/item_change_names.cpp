@@ -5,9 +5,9 @@
 
 namespace {
 
-QString caption(const AppState& state, int line, const QString& fallback)
+QString caption(const ClientSetup& setup, int line, const QString& fallback)
 {
-    const QString text = state.setup.SharedSettings[size_t(line)].trimmed();
+    const QString text = setup.SharedSettings[size_t(line)].trimmed();
     return text.isEmpty() ? fallback : text;
 }
 
@@ -19,10 +19,10 @@ ChangeFieldNames ItemChangeFieldNames(const AppState& state)
     const QString listed[] = {QStringLiteral("在庫品No"), QStringLiteral("品名"), QStringLiteral("仕様"),
                               QStringLiteral("メーカー名"), QStringLiteral("保管場所")};
     for (int k = 0; k < 5; ++k)
-        names[size_t(ItemField::Number + k)] = caption(state, SharedLine::FirstCaption + k, listed[k]);
+        names[size_t(ItemField::Number + k)] = caption(state.setup, SharedLine::FirstCaption + k, listed[k]);
     names[ItemField::UnitPrice] = QStringLiteral("単価");
     names[ItemField::StockValue] = QStringLiteral("在庫金額");
-    names[ItemField::Unit] = caption(state, SharedLine::UnitCaption, QStringLiteral("単位"));
+    names[ItemField::Unit] = caption(state.setup, SharedLine::UnitCaption, QStringLiteral("単位"));
     names[ItemField::PreviousStock] = QStringLiteral("前年在庫");
     names[ItemField::ProperStock] = QStringLiteral("適正在庫");
     names[ItemField::Stock] = QStringLiteral("在庫数量");

@@ -39,13 +39,13 @@ QString listedName(const ListedRecord& item)
 }
 
 // The ledger as it is now, read under the lock and fit to be written on.
-IoResult readCurrentLedger(AppState& state, LedgerImage& image)
+IoResult readCurrentLedger(ClientSetup& setup, LedgerImage& image)
 {
-    RemoveLeftoverLedgerTemporaries(LedgerPath(state.setup));
+    RemoveLeftoverLedgerTemporaries(LedgerPath(setup));
     // A link in the ledger's place is refused here (ELOOP), before anything is read through it.
-    if (const IoResult read = ReadLedgerImage(LedgerPath(state.setup), image); !read)
+    if (const IoResult read = ReadLedgerImage(LedgerPath(setup), image); !read)
         return read;
-    return CheckLedgerBytes(LedgerPath(state.setup), image.bytes.constData(), image.bytes.size());
+    return CheckLedgerBytes(LedgerPath(setup), image.bytes.constData(), image.bytes.size());
 }
 
 // Writes `records` as the new ledger, then reopens it and rebuilds the item number table.
@@ -134,7 +134,7 @@ CommitResult deletionLocked(AppState& state, const QList<ListedRecord>& listed, 
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
-    if (!(result.io = readCurrentLedger(state, ledger)))
+    if (!(result.io = readCurrentLedger(state.setup, ledger)))
         return result;
     std::vector<bool> removed;
     if (!(result.io = findListed(LedgerPath(state.setup), ledger, listed, removed)))
@@ -161,7 +161,7 @@ CommitResult sortLocked(AppState& state, const QList<ListedRecord>& listed, cons
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
-    if (!(result.io = readCurrentLedger(state, ledger)))
+    if (!(result.io = readCurrentLedger(state.setup, ledger)))
         return result;
     std::vector<bool> removed;
     if (!(result.io = findListed(LedgerPath(state.setup), ledger, listed, removed)))
@@ -260,7 +260,7 @@ CommitResult ledgerEditLocked(AppState& state, const RecordsBuilder& build, cons
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
-    if (!(result.io = readCurrentLedger(state, ledger)))
+    if (!(result.io = readCurrentLedger(state.setup, ledger)))
         return result;
     const int countBefore = ledger.count;
     std::vector<ItemRecord> records;
@@ -365,16 +365,16 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
     return reported(dialogs, state, ledgerEditLocked(state, build, progress, log));
 }
 
-int CountAfterDeletion(AppState& state, int removedCount)
+int CountAfterDeletion(ClientSetup& setup, int removedCount)
 {
-    const qint64 length = QFileInfo(LedgerPath(state.setup)).size();
+    const qint64 length = QFileInfo(LedgerPath(setup)).size();
     return std::max(0, int(length / RecordLength) - removedCount);
 }
 
-int CountAfterSort(AppState& state, int removedCount)
+int CountAfterSort(ClientSetup& setup, int removedCount)
 {
     LedgerImage ledger;
-    if (!ReadLedgerImage(LedgerPath(state.setup), ledger))
+    if (!ReadLedgerImage(LedgerPath(setup), ledger))
         return 0;
     int named = 0;
     for (int n = 1; n <= ledger.count; ++n)

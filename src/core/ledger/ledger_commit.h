@@ -16,6 +16,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 class ItemRecord;
 
 enum class CommitStage {
@@ -87,8 +88,8 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
 
 // How many records the ledger would hold after CommitDeletion / CommitSort, for the question that
 // comes before (the ledger as it is now).
-int CountAfterDeletion(AppState& state, int removedCount);
-int CountAfterSort(AppState& state, int removedCount);
+int CountAfterDeletion(ClientSetup& setup, int removedCount);
+int CountAfterSort(ClientSetup& setup, int removedCount);
 
 // The message a failed commit shows (title "異常確認").
 QString CommitFailureMessage(const IoResult& io);

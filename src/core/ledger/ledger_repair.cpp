@@ -25,9 +25,9 @@ constexpr qint64 RecordLength = ItemRecord::Length;
 // The report names this many left-out records; the rest are counted.
 constexpr int ReportedRecords = 20;
 
-IoResult writeDamagedCopy(const AppState& state, const QByteArray& bytes, const QDateTime& when, QString& copyPath)
+IoResult writeDamagedCopy(const ClientSetup& setup, const QByteArray& bytes, const QDateTime& when, QString& copyPath)
 {
-    const QString folder = state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    const QString folder = setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
     errno = 0;
     if (!QDir().mkpath(folder))
         return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
@@ -55,7 +55,7 @@ RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& no
     result.wasDamaged = true;
     result.recordsBefore = ledger.count;
     result.tailBytes = ledger.bytes.size() % RecordLength;
-    if (!(result.io = writeDamagedCopy(state, ledger.bytes, now, result.copyPath)))
+    if (!(result.io = writeDamagedCopy(state.setup, ledger.bytes, now, result.copyPath)))
         return result;
 
     std::vector<const char*> kept;

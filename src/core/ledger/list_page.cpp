@@ -33,7 +33,7 @@ ListPage readPage(AppState& state, LedgerViewState& view, const RecordReader& re
                   const std::function<int(int position)>& recordAt)
 {
     ListPage page;
-    const ListOptions options = ListOptionsOf(state);
+    const ListOptions options = ListOptionsOf(state.setup);
     int& cursor = view.page.DisplayCursor;
     int rowsUsed = 0;
     while (rowsUsed <= lastRow) {
@@ -65,18 +65,18 @@ ListPage readPage(AppState& state, LedgerViewState& view, const RecordReader& re
 
 } // namespace
 
-ListOptions ListOptionsOf(const AppState& state)
+ListOptions ListOptionsOf(const ClientSetup& setup)
 {
-    return ListOptions{ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]),
-                       ReadFlag(state.setup.SharedSettings[SharedLine::StartOfUse])};
+    return ListOptions{ReadFlag(setup.SharedSettings[SharedLine::Decimals]),
+                       ReadFlag(setup.SharedSettings[SharedLine::StartOfUse])};
 }
 
-ListRow ListCaptionRow(const AppState& state, bool startOfUse)
+ListRow ListCaptionRow(const ClientSetup& setup, bool startOfUse)
 {
     ListRow row;
     for (int col = 0; col <= InOutColumn; ++col)
-        row[col] = state.setup.ColumnCaptions[col + 1];
-    const auto months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
+        row[col] = setup.ColumnCaptions[col + 1];
+    const auto months = MonthHeadings(setup.SharedSettings[SharedLine::StartMonth]);
     for (int k = 0; k < 12; ++k)
         row[FirstMonthColumn + k] = months[k];
     row[PlannedColumn] = QStringLiteral("予定数量");

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct AppState;
+struct ClientSetup;
 struct LedgerViewState;
 
 inline constexpr int ListColumns = 29;
@@ -26,11 +27,11 @@ struct ListOptions {
     bool decimals = false;    // shared settings line 21
     bool startOfUse = false;  // shared settings line 11
 };
-ListOptions ListOptionsOf(const AppState& state);
+ListOptions ListOptionsOf(const ClientSetup& setup);
 
 // Row 0: ColumnCaptions 1..14, the month headings, "予定数量", "達成率(%)" and, with the
 // start-of-use option, "使用開始年".
-ListRow ListCaptionRow(const AppState& state, bool startOfUse);
+ListRow ListCaptionRow(const ClientSetup& setup, bool startOfUse);
 
 struct ListItemRows {
     ListRow received;

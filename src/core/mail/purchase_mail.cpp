@@ -14,11 +14,11 @@ constexpr int LastRecipient = 3;
 
 // Composes the item and sends it, call by call; the first failing call ends the sequence.
 // The objects are released when they go out of scope, item first.
-MailResult composeAndSend(const AppState& state, const QString& to, const PurchaseMailRequest& request,
+MailResult composeAndSend(const ClientSetup& setup, const QString& to, const PurchaseMailRequest& request,
                           int& recipients)
 {
     std::unique_ptr<MailApplication> application;
-    if (MailResult created = MailApplication::create(EffectiveMailServerSettings(state.setup.ClientFolder), application);
+    if (MailResult created = MailApplication::create(EffectiveMailServerSettings(setup.ClientFolder), application);
         !created)
         return created;
     MailNamespace* mapi = application->getNamespace(QStringLiteral("MAPI"));
@@ -101,10 +101,10 @@ QString OutputDateText(const QDate& date)
     return date.toString(QStringLiteral("yyyy年MM月dd日"));
 }
 
-PurchaseMailRequest OutputMailRequest(const AppState& state, const QString& path, const QDate& date)
+PurchaseMailRequest OutputMailRequest(const ClientSetup& setup, const QString& path, const QDate& date)
 {
     return PurchaseMailRequest{OutputDateText(date), path,
-                               QDir::toNativeSeparators(QDir(state.setup.DataFolder).relativeFilePath(path))};
+                               QDir::toNativeSeparators(QDir(setup.DataFolder).relativeFilePath(path))};
 }
 
 bool PurchaseMailWanted(Dialogs& dialogs, AppState& state)
@@ -128,7 +128,7 @@ PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const Pur
         result.outcome = PurchaseMailOutcome::NoAttachment;
         return result;
     }
-    const MailResult sent = composeAndSend(state, to, request, result.recipients);
+    const MailResult sent = composeAndSend(state.setup, to, request, result.recipients);
     if (!sent) {
         result.detail = sent.detail;
         MailErrorReport(dialogs);

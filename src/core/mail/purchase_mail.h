@@ -8,6 +8,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 
 struct PurchaseMailRequest {
     QString titlePrefix;    // put in front of subject and body (the output's date text)
@@ -37,7 +38,7 @@ QString MailSentMessage(const QString& attachmentName);
 // "yyyy年mm月dd日" of an output date.
 QString OutputDateText(const QDate& date);
 // The request for a workbook written at `path` on `date`.
-PurchaseMailRequest OutputMailRequest(const AppState& state, const QString& path, const QDate& date);
+PurchaseMailRequest OutputMailRequest(const ClientSetup& setup, const QString& path, const QDate& date);
 
 // After an output: true when at least one recipient is registered and the user answers Yes to
 // the offer (no question without recipients).

@@ -62,9 +62,9 @@ void tellWrongPassword(Dialogs& dialogs, AppState& state)
 
 } // namespace
 
-QString LoginPasswordPath(const AppState& state)
+QString LoginPasswordPath(const ClientSetup& setup)
 {
-    const QString folder = SharedSettingsInClientFolder(state.setup) ? state.setup.ClientFolder : state.setup.DataFolder;
+    const QString folder = SharedSettingsInClientFolder(setup) ? setup.ClientFolder : setup.DataFolder;
     return folder + DataFileName::LoginPassword;
 }
 
@@ -72,7 +72,7 @@ IoResult StoreLoginPassword(const AppState& state, const QString& password, int 
 {
     const QByteArray bytes = passwordBytes(password);
     if (bytes.isEmpty() || iterations < 1 || iterations > LoginPasswordMaxIterations)
-        return IoResult::failure(LoginPasswordPath(state), EINVAL, QStringLiteral("empty password"));
+        return IoResult::failure(LoginPasswordPath(state.setup), EINVAL, QStringLiteral("empty password"));
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
     std::array<quint32, SaltLength / 4> random;
@@ -81,7 +81,7 @@ IoResult StoreLoginPassword(const AppState& state, const QString& password, int 
     const QByteArray key = Pbkdf2HmacSha256(bytes, salt, iterations, KeyLength);
     const QByteArray line = Scheme + '$' + QByteArray::number(iterations) + '$' + salt.toBase64() + '$'
         + key.toBase64() + "\r\n";
-    return WriteFileAtomically(LoginPasswordPath(state), line);
+    return WriteFileAtomically(LoginPasswordPath(state.setup), line);
 }
 
 bool CheckLoginPassword(const AppState& state, const QString& typed)
@@ -89,7 +89,7 @@ bool CheckLoginPassword(const AppState& state, const QString& typed)
     const QByteArray bytes = passwordBytes(typed);
     if (bytes.isEmpty())
         return false;
-    const std::optional<StoredPassword> stored = readStoredPassword(LoginPasswordPath(state));
+    const std::optional<StoredPassword> stored = readStoredPassword(LoginPasswordPath(state.setup));
     if (!stored)
         return false;
     return EqualInConstantTime(Pbkdf2HmacSha256(bytes, stored->salt, stored->iterations, KeyLength), stored->key);

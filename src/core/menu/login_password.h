@@ -9,6 +9,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 struct MenuSession;
 
 // Rounds of the key derivation for a newly set password. The file records the rounds it was
@@ -18,7 +19,7 @@ inline constexpr int LoginPasswordIterations = 600000;
 inline constexpr int LoginPasswordMaxIterations = 10000000;
 
 // The file beside the shared settings of this client.
-QString LoginPasswordPath(const AppState& state);
+QString LoginPasswordPath(const ClientSetup& setup);
 
 // Stores `password` (trimmed) with a new random salt, replacing the file in one step. An empty
 // password is refused (errorCode EINVAL) and nothing is written.

@@ -88,10 +88,10 @@ bool MayOpenFromMenu(Dialogs& dialogs, AppState& state, const MenuSession& menu,
     return true;
 }
 
-bool IsStopSetHere(const AppState& state)
+bool IsStopSetHere(const ClientSetup& setup)
 {
-    const QString& setBy = state.setup.SharedSettings[SharedLine::StopSetBy];
-    return ReadFlag(state.setup.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == state.setup.PcName;
+    const QString& setBy = setup.SharedSettings[SharedLine::StopSetBy];
+    return ReadFlag(setup.SharedSettings[SharedLine::StopAll]) && !setBy.isEmpty() && setBy == setup.PcName;
 }
 
 AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const MenuSession& menu)
@@ -112,7 +112,7 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
     }
 
     ReadSharedSettingsOrRecover(dialogs, state); // the stop may have been released elsewhere meanwhile
-    if (!IsStopSetHere(state)) {
+    if (!IsStopSetHere(state.setup)) {
         ReadClientSettings(state);
         setAdministratorRights(state, false);
         return AdministratorChange::Off;

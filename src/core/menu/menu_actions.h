@@ -7,6 +7,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 struct MenuSession;
 
 enum class MenuTarget { Ledger, Import, Settings, CommonDocuments };
@@ -37,7 +38,7 @@ enum class AdministratorChange {
 AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const MenuSession& menu);
 
 // True when this client is the one that set the stop now in force.
-bool IsStopSetHere(const AppState& state);
+bool IsStopSetHere(const ClientSetup& setup);
 
 // The stop-all-clients switch: refused without administrator rights and before the login password
 // is typed; otherwise asks, sets or clears the stop (recording this client as the one that set it)

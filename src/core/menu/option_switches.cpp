@@ -46,7 +46,7 @@ bool setLoginPasswordOn(Dialogs& dialogs, AppState& state)
 
 } // namespace
 
-QString OptionSwitchQuestion(const AppState& state, OptionSwitch id)
+QString OptionSwitchQuestion(const ClientSetup& setup, OptionSwitch id)
 {
     switch (id) {
     case OptionSwitch::Logo:
@@ -60,7 +60,7 @@ QString OptionSwitchQuestion(const AppState& state, OptionSwitch id)
         return joinLines({QStringLiteral("※原本Excelフォルダー配置　"),
                           QStringLiteral("　クライアントパソコン側　はい（ピンク）　※標準"),
                           QStringLiteral("　データフォルダー側　　　いいえ（白）　"),
-                          QStringLiteral("※現在のExcel原本ホルダー配置は以下の通りです。"), state.setup.ClientFolder, QString(),
+                          QStringLiteral("※現在のExcel原本ホルダー配置は以下の通りです。"), setup.ClientFolder, QString(),
                           QStringLiteral("※注意　"),
                           QStringLiteral("　いいえ（白）を選択した場合、複数のクライアントパソコンから"),
                           QStringLiteral("　一斉にExcel出力するとExcel上のエラーが　生じます。"),
@@ -102,7 +102,7 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
     // an administrator's menu left at the password panel must not let anyone switch it off.
     if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(dialogs, menu))
         return std::nullopt;
-    const bool on = dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state, id)) == Dialogs::Answer::Yes;
+    const bool on = dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state.setup, id)) == Dialogs::Answer::Yes;
     if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(dialogs, state))
         return std::nullopt;
 

@@ -9,10 +9,11 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 struct MenuSession;
 
 // The question a switch asks, its lines joined by CR.
-QString OptionSwitchQuestion(const AppState& state, OptionSwitch id);
+QString OptionSwitchQuestion(const ClientSetup& setup, OptionSwitch id);
 
 // Asks the switch's question; Yes stores "1", No stores "0", and the settings file is written.
 // The settings are read again first, so that a switch does not write back lines another client

@@ -45,9 +45,9 @@ void RunStartupSequence(Dialogs& dialogs, AppState& state)
         PrepareDataEnvironment(dialogs, state);
 }
 
-bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu)
+bool ApplyLoginPasswordRule(const ClientSetup& setup, MenuSession& menu)
 {
-    if (state.setup.SharedSettings[SharedLine::LoginPassword] == QStringLiteral("1")) {
+    if (setup.SharedSettings[SharedLine::LoginPassword] == QStringLiteral("1")) {
         if (!menu.MenuShownBefore) {
             menu.PasswordRequired = true;
             return true;

@@ -5,6 +5,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 struct MenuSession;
 
 // The computer name: COMPUTERNAME when set, otherwise the host name.
@@ -19,4 +20,4 @@ void RunStartupSequence(Dialogs& dialogs, AppState& state);
 // Login password rule of the start-up: with the password switch on, a first load requires the
 // password and a return keeps what was decided; with it off no password is required.
 // Returns true when the password panel is to be shown.
-bool ApplyLoginPasswordRule(const AppState& state, MenuSession& menu);
+bool ApplyLoginPasswordRule(const ClientSetup& setup, MenuSession& menu);

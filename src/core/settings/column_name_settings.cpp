@@ -20,19 +20,19 @@ int ListSizeLine(int row)
     return SharedLine::FirstListCount - 1 + row;
 }
 
-QString ColumnName(const AppState& state, int row)
+QString ColumnName(const ClientSetup& setup, int row)
 {
-    return state.setup.SharedSettings[ColumnNameLine(row)];
+    return setup.SharedSettings[ColumnNameLine(row)];
 }
 
-QString ListSize(const AppState& state, int row)
+QString ListSize(const ClientSetup& setup, int row)
 {
-    return state.setup.SharedSettings[ListSizeLine(row)].trimmed();
+    return setup.SharedSettings[ListSizeLine(row)].trimmed();
 }
 
-int ListSizeLimit(const AppState& state)
+int ListSizeLimit(const ClientSetup& setup)
 {
-    const double limit = ReadNumber(state.setup.SharedSettings[SharedLine::ListSizeLimit]);
+    const double limit = ReadNumber(setup.SharedSettings[SharedLine::ListSizeLimit]);
     return int(std::clamp(limit, 0.0, double(ColumnNames::LimitMax)));
 }
 
@@ -101,7 +101,7 @@ IoResult ColumnNameEdits::registerNames(AppState& state)
 {
     const IoResult result = write(state);
     if (result)
-        RebuildColumnCaptions(state);
+        RebuildColumnCaptions(state.setup);
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppState;
+struct ClientSetup;
 
 namespace ColumnNames {
 // Names grid rows: 0 item number, 1 item name, 2 specification, 3 maker, 4 storage place, 5 unit.
@@ -25,11 +26,11 @@ int ColumnNameLine(int row);
 int ListSizeLine(int row);
 
 // The name of row `row` as the grid shows it.
-QString ColumnName(const AppState& state, int row);
+QString ColumnName(const ClientSetup& setup, int row);
 // The list size of row `row` (1..5), trimmed.
-QString ListSize(const AppState& state, int row);
+QString ListSize(const ClientSetup& setup, int row);
 // The upper limit of the sizes offered (line 22 read as a number, at least 0).
-int ListSizeLimit(const AppState& state);
+int ListSizeLimit(const ClientSetup& setup);
 
 // "1" .. `limit`; none for a limit of 0 or less.
 QStringList ListSizeChoices(int limit);

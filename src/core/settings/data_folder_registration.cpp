@@ -64,7 +64,7 @@ bool moveToProgramFolder(Dialogs& dialogs, AppState& state)
     state.EditPending = false;
     state.tables.ItemTableLoaded = false;
     ReadSharedSettingsOrRecover(dialogs, state);
-    RebuildColumnCaptions(state);
+    RebuildColumnCaptions(state.setup);
     ReadVocabularyLists(state);
     return true;
 }

@@ -46,13 +46,13 @@ struct StopState {
 
 StopState readStop(const AppState& state)
 {
-    const SettingsLines lines = SharedSettingsInFile(state);
+    const SettingsLines lines = SharedSettingsInFile(state.setup);
     return {ReadFlag(lines[SharedLine::StopAll]), lines[SharedLine::StopAll], lines[SharedLine::StopSetBy]};
 }
 
-bool stopIsOurs(const AppState& state, const StopState& stop)
+bool stopIsOurs(const ClientSetup& setup, const StopState& stop)
 {
-    return stop.on && !state.setup.PcName.isEmpty() && stop.setBy == state.setup.PcName;
+    return stop.on && !setup.PcName.isEmpty() && stop.setBy == setup.PcName;
 }
 
 const SharedSettingsChanges StopReleased{{SharedLine::StopAll, QStringLiteral("0")}, {SharedLine::StopSetBy, QString()}};
@@ -81,7 +81,7 @@ void workIn(AppState& state, const QString& folder)
     state.tables.ItemTableLoaded = false;
     ReadSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
     ReadVocabularyLists(state);
-    RebuildColumnCaptions(state);
+    RebuildColumnCaptions(state.setup);
 }
 
 // Registers the target as it is, copying nothing: lines 1 and 2 the target, line 3 "1". A target
@@ -100,7 +100,7 @@ void registerAsItIs(Dialogs& dialogs, AppState& state, const QString& target)
     state.setup.DataFolder = target;
     state.EditPending = false;
     state.tables.ItemTableLoaded = false;
-    if (!WriteSharedSettings(state) && !SharedSettingsInClientFolder(state.setup))
+    if (!WriteSharedSettings(state.setup) && !SharedSettingsInClientFolder(state.setup))
         RecoverDataFolder(dialogs, state);
 }
 
@@ -207,7 +207,7 @@ private:
     {
         const StopState stop = readStop(m_state);
         if (stop.on) {
-            m_stopIsOurs = m_resuming && stopIsOurs(m_state, stop);
+            m_stopIsOurs = m_resuming && stopIsOurs(m_state.setup, stop);
             return IoResult::success();
         }
         // Released, the lines read as they did before.
@@ -348,7 +348,7 @@ private:
     // set: the target starts as the source was.
     IoResult writeTargetSettings()
     {
-        SettingsLines lines = SharedSettingsInFile(m_state);
+        SettingsLines lines = SharedSettingsInFile(m_state.setup);
         if (m_stopIsOurs) {
             for (const auto& [line, value] : m_stopRelease)
                 lines[size_t(line)] = value;
@@ -539,7 +539,7 @@ IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& t
     // when the transfer is made again.
     RemoveTransferCopies(target);
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state, readStop(state)) && !MovedDataFolder(state.setup.DataFolder))
+    if (stopIsOurs(state.setup, readStop(state)) && !MovedDataFolder(state.setup.DataFolder))
         ChangeSharedSettings(state, StopReleased);
     const IoResult placed = placeClient(state, state.setup.DataFolder, QString());
     workIn(state, state.setup.DataFolder);
@@ -550,7 +550,7 @@ IoResult CompleteTransfer(AppState& state, const QString& source, const QString&
 {
     state.closeAllFiles();
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state, readStop(state)))
+    if (stopIsOurs(state.setup, readStop(state)))
         ChangeSharedSettingsAfterMove(state, StopReleased);
     RemoveTransferMark(target);
     const IoResult placed = placeClient(state, NormaliseFolder(target), QString());

@@ -5,9 +5,9 @@
 #include "core/storage/moved_folder.h"
 #include "core/storage/quoted_text_file.h"
 
-QString MailAddressPath(const AppState& state)
+QString MailAddressPath(const ClientSetup& setup)
 {
-    return state.setup.DataFolder + MailAddressFile::Name;
+    return setup.DataFolder + MailAddressFile::Name;
 }
 
 MailAddresses ReadMailAddressFile(const QString& path)
@@ -33,14 +33,14 @@ IoResult WriteMailAddressFile(const QString& path, const MailAddresses& addresse
 
 void ReadMailAddressTable(AppState& state)
 {
-    state.setup.MailAddressTable = ReadMailAddressFile(MailAddressPath(state));
+    state.setup.MailAddressTable = ReadMailAddressFile(MailAddressPath(state.setup));
 }
 
 IoResult WriteMailAddressTable(const AppState& state)
 {
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
-    return WriteMailAddressFile(MailAddressPath(state), state.setup.MailAddressTable);
+    return WriteMailAddressFile(MailAddressPath(state.setup), state.setup.MailAddressTable);
 }
 
 std::optional<QString> MailAddressProblem(const QString& address)

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppState;
+struct ClientSetup;
 
 using MailAddresses = std::array<QString, 16>;
 
@@ -20,7 +21,7 @@ inline constexpr int FirstOrdering = 4;
 inline constexpr int OrderingCount = 8;
 }
 
-QString MailAddressPath(const AppState& state);
+QString MailAddressPath(const ClientSetup& setup);
 
 // Entries 0..15 of the file, each trimmed; a missing file or missing lines give empty entries.
 MailAddresses ReadMailAddressFile(const QString& path);

@@ -26,9 +26,9 @@ void keepWordsReachable(VocabularyEntries& entries)
 
 } // namespace
 
-int EditorRowCount(const AppState& state, int list)
+int EditorRowCount(const ClientSetup& setup, int list)
 {
-    const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
+    const double count = ReadNumber(setup.SharedSettings[ListCountLine(list)]);
     if (count < 1)
         return 0;
     return static_cast<int>(std::min<double>(count, VocabularyTable::EntryCapacity));

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct AppState;
+struct ClientSetup;
 
 // Entries 1..count of one list; element i - 1 holds entry i.
 using VocabularyEntries = std::vector<VocabularyEntry>;
@@ -21,7 +22,7 @@ inline constexpr int CutWordCharacters = 20; // what the editing box keeps of a 
 
 // The count of list k as the editor shows it: SharedSettings[k + 1] read as a number, 0 when it
 // is not a positive number, at most the table's capacity.
-int EditorRowCount(const AppState& state, int list);
+int EditorRowCount(const ClientSetup& setup, int list);
 
 // Entries 1..count of list k.
 VocabularyEntries ListEntries(const VocabularyTable& table, int list, int count);

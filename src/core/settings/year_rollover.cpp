@@ -33,16 +33,16 @@ QString freeCopyPath(const QString& folder, const QDateTime& when)
 
 // The ledger as the commit read it under the ledger lock, copied byte for byte: the commit refuses a
 // file that is not whole records, so its records are the file. No ledger file, no copy.
-IoResult copyLedger(const AppState& state, const std::vector<ItemRecord>& records, const QDateTime& when,
+IoResult copyLedger(const ClientSetup& setup, const std::vector<ItemRecord>& records, const QDateTime& when,
                     QString& copyPath)
 {
-    if (!QFileInfo::exists(LedgerPath(state.setup)))
+    if (!QFileInfo::exists(LedgerPath(setup)))
         return IoResult::success();
     QByteArray bytes;
     bytes.reserve(qsizetype(records.size()) * ItemRecord::Length);
     for (const ItemRecord& record : records)
         bytes.append(record.data(), ItemRecord::Length);
-    const QString folder = state.setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
+    const QString folder = setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
     errno = 0;
     if (!QDir().mkpath(folder))
         return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
@@ -91,7 +91,7 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
     const LedgerEdit edit = [&](std::vector<ItemRecord>& records) {
         // The decision is taken on the settings as they are now, under the ledger lock: another PC
         // may have rolled the year over, or stopped all clients, since this screen read them.
-        const SettingsLines lines = SharedSettingsInFile(state);
+        const SettingsLines lines = SharedSettingsInFile(state.setup);
         result.fileMonth = FieldText(lines[SharedLine::StartMonth]);
         if (ReadFlag(lines[SharedLine::StopAll]))
             refusal = RolloverOutcome::Stopped;
@@ -103,7 +103,7 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
             refusal = RolloverOutcome::NotNextYear;
         if (refusal)
             return false;
-        if (!(stepFailure = copyLedger(state, records, now, result.backupPath)))
+        if (!(stepFailure = copyLedger(state.setup, records, now, result.backupPath)))
             return false;
         QCryptographicHash digest(QCryptographicHash::Sha256);
         for (ItemRecord& record : records) {

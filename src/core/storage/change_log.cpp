@@ -48,9 +48,9 @@ void addDifference(QStringList& changes, const QString& name, const char* before
 
 } // namespace
 
-QString ChangeLogPath(const AppState& state)
+QString ChangeLogPath(const ClientSetup& setup)
 {
-    return state.setup.DataFolder + DataFileName::ChangeLog;
+    return setup.DataFolder + DataFileName::ChangeLog;
 }
 
 QByteArray FormatChangeLogLine(const ChangeLogEntry& entry)
@@ -109,7 +109,7 @@ QStringList DescribeChanges(const ItemRecord& before, const ItemRecord& after, c
 }
 
 ChangeLog::ChangeLog(const AppState& state, const QString& operation)
-    : m_path(ChangeLogPath(state)), m_pcName(state.setup.PcName),
+    : m_path(ChangeLogPath(state.setup)), m_pcName(state.setup.PcName),
       m_operation(state.ChangeOrigin.isEmpty() ? operation
                                                : operation + QStringLiteral(" (") + state.ChangeOrigin + u')'),
       m_names(PlainFieldNames())
@@ -152,11 +152,11 @@ QList<ChangeLogEntry> ReadItemHistory(const AppState& state, const QString& item
     QList<ChangeLogEntry> history;
     if (io)
         *io = IoResult::success();
-    const QFileInfo place(ChangeLogPath(state));
+    const QFileInfo place(ChangeLogPath(state.setup));
     if (!place.exists() && !place.isSymLink())
         return history;
     QFile file;
-    if (const IoResult opened = OpenFileNoFollow(file, ChangeLogPath(state), QIODevice::ReadOnly); !opened) {
+    if (const IoResult opened = OpenFileNoFollow(file, ChangeLogPath(state.setup), QIODevice::ReadOnly); !opened) {
         if (io)
             *io = opened;
         return history;

@@ -19,6 +19,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 
 // The operations the log names.
 namespace ChangeOperation {
@@ -45,7 +46,7 @@ struct ChangeLogEntry {
     bool operator==(const ChangeLogEntry&) const = default;
 };
 
-QString ChangeLogPath(const AppState& state);
+QString ChangeLogPath(const ClientSetup& setup);
 
 // One line with its CR LF, in cp932. Tabs and line breaks inside a value become spaces.
 QByteArray FormatChangeLogLine(const ChangeLogEntry& entry);

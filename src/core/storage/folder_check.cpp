@@ -81,7 +81,7 @@ QStringList LinkedDataFiles(const AppState& state)
                          state.setup.DataFolder + DataFileName::ChangeLog, state.setup.DataFolder + DataFileName::LedgerLock,
                          SharedSettingsPath(state.setup)};
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
-        paths.append(VocabularyPath(state, list));
+        paths.append(VocabularyPath(state.setup, list));
     QStringList linked;
     for (const QString& path : std::as_const(paths))
         if (QFileInfo(path).isSymLink())

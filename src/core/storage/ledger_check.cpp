@@ -170,11 +170,11 @@ QStringList CheckSettingsFile(const QString& path, const QString& label, int lim
     return problems;
 }
 
-QStringList CheckDataFiles(const AppState& state, int limit)
+QStringList CheckDataFiles(const ClientSetup& setup, int limit)
 {
     QStringList problems;
     // A missing ledger is created at the next open, but only inside a folder that can be used.
-    const FolderCheck folder = CheckFolder(state.setup.DataFolder, false);
+    const FolderCheck folder = CheckFolder(setup.DataFolder, false);
     if (!folder.ok()) {
         static const QHash<FolderCheck::Problem, QString> what = {
             {FolderCheck::Problem::NotSet, QStringLiteral("not set")},
@@ -184,13 +184,14 @@ QStringList CheckDataFiles(const AppState& state, int limit)
             {FolderCheck::Problem::NotReadable, QStringLiteral("cannot be read")},
             {FolderCheck::Problem::NotCp932, QStringLiteral("a character the code page cannot hold")},
         };
-        problems.append(QStringLiteral("data folder: %1: %2").arg(what.value(folder.problem), state.setup.DataFolder));
-        problems += CheckSettingsFile(state.setup.ClientFolder + SettingsFileName::Client, QStringLiteral("client settings"), limit);
+        problems.append(QStringLiteral("data folder: %1: %2").arg(what.value(folder.problem), setup.DataFolder));
+        problems += CheckSettingsFile(setup.ClientFolder + SettingsFileName::Client, QStringLiteral("client settings"),
+                                      limit);
         return problems;
     }
-    problems += CheckLedgerFile(LedgerPath(state.setup), limit).problems();
-    problems += CheckSettingsFile(state.setup.ClientFolder + SettingsFileName::Client,
+    problems += CheckLedgerFile(LedgerPath(setup), limit).problems();
+    problems += CheckSettingsFile(setup.ClientFolder + SettingsFileName::Client,
                                   QStringLiteral("client settings"), limit);
-    problems += CheckSettingsFile(SharedSettingsPath(state.setup), QStringLiteral("shared settings"), limit);
+    problems += CheckSettingsFile(SharedSettingsPath(setup), QStringLiteral("shared settings"), limit);
     return problems;
 }

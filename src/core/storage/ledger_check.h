@@ -9,6 +9,7 @@
 #include <QStringList>
 
 struct AppState;
+struct ClientSetup;
 
 struct LedgerCheck {
     bool exists = false;
@@ -45,4 +46,4 @@ LedgerCheck CheckLedgerFile(const QString& path, int limit = 20);
 QStringList CheckSettingsFile(const QString& path, const QString& label, int limit = 20);
 
 // The data folder, its ledger and both settings files as the current state locates them.
-QStringList CheckDataFiles(const AppState& state, int limit = 20);
+QStringList CheckDataFiles(const ClientSetup& setup, int limit = 20);

@@ -34,7 +34,7 @@ QString copyFact(const RolloverMark& mark)
 // True when the log's tail holds the line of this rollover.
 bool logHasRollover(const AppState& state, const RolloverMark& mark)
 {
-    QFile log(ChangeLogPath(state));
+    QFile log(ChangeLogPath(state.setup));
     if (!log.open(QIODevice::ReadOnly))
         return false;
     if (log.size() > LogTailBytes)

@@ -8,9 +8,9 @@
 
 namespace {
 
-QString clientSettingsPath(const AppState& state)
+QString clientSettingsPath(const ClientSetup& setup)
 {
-    return state.setup.ClientFolder + SettingsFileName::Client;
+    return setup.ClientFolder + SettingsFileName::Client;
 }
 
 } // namespace
@@ -64,47 +64,47 @@ QString SharedSettingsPath(const ClientSetup& setup)
 
 bool ReadClientSettings(AppState& state)
 {
-    return ReadSettingsFile(clientSettingsPath(state), state.setup.ClientSettings);
+    return ReadSettingsFile(clientSettingsPath(state.setup), state.setup.ClientSettings);
 }
 
 IoResult WriteClientSettings(AppState& state)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
         state.setup.ClientSettings[i] = state.setup.ClientSettings[i].trimmed();
-    return WriteSettingsFile(clientSettingsPath(state), state.setup.ClientSettings);
+    return WriteSettingsFile(clientSettingsPath(state.setup), state.setup.ClientSettings);
 }
 
-bool ReadSharedSettings(AppState& state)
+bool ReadSharedSettings(ClientSetup& setup)
 {
-    return ReadSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
+    return ReadSettingsFile(SharedSettingsPath(setup), setup.SharedSettings);
 }
 
 bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state)
 {
-    if (ReadSharedSettings(state))
+    if (ReadSharedSettings(state.setup))
         return true;
     if (!SharedSettingsInClientFolder(state.setup) && !state.suppressRecovery)
         RecoverDataFolder(dialogs, state);
     return false;
 }
 
-SettingsLines SharedSettingsInFile(const AppState& state)
+SettingsLines SharedSettingsInFile(const ClientSetup& setup)
 {
-    SettingsLines lines = state.setup.SharedSettings;
-    ReadSettingsFile(SharedSettingsPath(state.setup), lines);
+    SettingsLines lines = setup.SharedSettings;
+    ReadSettingsFile(SharedSettingsPath(setup), lines);
     return lines;
 }
 
 QString SharedSettingsLineInFile(const AppState& state, int line)
 {
-    return FieldText(SharedSettingsInFile(state)[size_t(line)]);
+    return FieldText(SharedSettingsInFile(state.setup)[size_t(line)]);
 }
 
-IoResult WriteSharedSettings(AppState& state)
+IoResult WriteSharedSettings(ClientSetup& setup)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
-        state.setup.SharedSettings[i] = FieldText(state.setup.SharedSettings[i]);
-    return WriteSettingsFile(SharedSettingsPath(state.setup), state.setup.SharedSettings);
+        setup.SharedSettings[i] = FieldText(setup.SharedSettings[i]);
+    return WriteSettingsFile(SharedSettingsPath(setup), setup.SharedSettings);
 }
 
 bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
@@ -120,7 +120,7 @@ bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
     WriteClientSettings(state);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     state.EditPending = false;
-    ReadSharedSettings(state); // now from the client folder: cannot recurse into recovery
+    ReadSharedSettings(state.setup); // now from the client folder: cannot recurse into recovery
     state.tables.ItemTableLoaded = false;
     return true;
 }

@@ -36,19 +36,19 @@ bool ReadClientSettings(AppState& state);
 IoResult WriteClientSettings(AppState& state);
 
 // Reads lines 1..50 from the location above, as ReadClientSettings reads its file.
-bool ReadSharedSettings(AppState& state);
+bool ReadSharedSettings(ClientSetup& setup);
 // The same; a failure on a data folder other than the client folder then offers the recovery
 // (RecoverDataFolder), unless state.suppressRecovery is set.
 bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state);
 
 // The shared settings as the file holds them now, memory not changed: lines the file lacks (a
 // missing or short file) are memory's.
-SettingsLines SharedSettingsInFile(const AppState& state);
+SettingsLines SharedSettingsInFile(const ClientSetup& setup);
 // One line of them, as its FieldText.
 QString SharedSettingsLineInFile(const AppState& state, int line);
 
 // Replaces every line by its FieldText and replaces the file.
-IoResult WriteSharedSettings(AppState& state);
+IoResult WriteSharedSettings(ClientSetup& setup);
 
 // Asks whether to fall back to the client folder as data folder and, when the user agrees, does
 // so. Returns true when the user agreed.

@@ -31,9 +31,9 @@ bool validIndex(int index)
 }
 
 // The entry count stored for a list, limited to what the table can hold (+ the end mark).
-int storedCount(const AppState& state, int list)
+int storedCount(const ClientSetup& setup, int list)
 {
-    const double count = ReadNumber(state.setup.SharedSettings[ListCountLine(list)]);
+    const double count = ReadNumber(setup.SharedSettings[ListCountLine(list)]);
     if (count <= 0)
         return 0;
     return static_cast<int>(std::min<double>(count, VocabularyTable::EntryCapacity));
@@ -78,9 +78,9 @@ int VocabularyTable::wordCount(int list) const
     return i - 1;
 }
 
-QString VocabularyPath(const AppState& state, int list)
+QString VocabularyPath(const ClientSetup& setup, int list)
 {
-    return state.setup.DataFolder + QStringLiteral("Mb在庫品") + QStringLiteral("%1").arg(list, 2, 10, QChar(u'0'))
+    return setup.DataFolder + QStringLiteral("Mb在庫品") + QStringLiteral("%1").arg(list, 2, 10, QChar(u'0'))
         + QStringLiteral(".dat");
 }
 
@@ -100,10 +100,10 @@ bool ReadVocabularyLists(AppState& state)
 {
     state.tables.Vocabulary.clear();
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        const auto lines = ReadTextLines(VocabularyPath(state, list));
+        const auto lines = ReadTextLines(VocabularyPath(state.setup, list));
         if (!lines)
             return false; // this list and all later ones stay empty
-        if (storedCount(state, list) == 0)
+        if (storedCount(state.setup, list) == 0)
             continue;
         ReadVocabularyList(state.tables.Vocabulary, list, *lines);
     }
@@ -114,14 +114,14 @@ IoResult WriteVocabularyLists(AppState& state)
 {
     IoResult firstFailure;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list) {
-        const int count = storedCount(state, list);
+        const int count = storedCount(state.setup, list);
         QStringList lines;
         lines.reserve(count);
         for (int i = 1; i <= count; ++i) {
             const VocabularyEntry& e = state.tables.Vocabulary.entry(list, i);
             lines.append(JoinQuotedLine({e.id, e.word}));
         }
-        const IoResult result = WriteTextLines(VocabularyPath(state, list), lines);
+        const IoResult result = WriteTextLines(VocabularyPath(state.setup, list), lines);
         if (!result && firstFailure)
             firstFailure = result;
     }
@@ -165,9 +165,9 @@ AddWordResult AddWordToList(AppState& state, int list, const QString& word)
     // removed words since this one read the lists, and writing the list of memory would undo that.
     // A list file that is missing, or whose count is 0, is an empty list; one that is there but
     // cannot be read is left alone.
-    const QString path = VocabularyPath(state, list);
+    const QString path = VocabularyPath(state.setup, list);
     VocabularyTable current;
-    const SettingsLines shared = SharedSettingsInFile(state);
+    const SettingsLines shared = SharedSettingsInFile(state.setup);
     if (ReadNumber(shared[ListCountLine(list)]) > 0) {
         if (const auto lines = ReadTextLines(path))
             ReadVocabularyList(current, list, *lines);

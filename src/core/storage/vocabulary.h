@@ -10,6 +10,7 @@
 
 class Dialogs;
 struct AppState;
+struct ClientSetup;
 
 struct VocabularyEntry {
     QString id;    // optional short code given in the vocabulary editor
@@ -39,7 +40,7 @@ private:
 // The settings line that holds the entry count of list k (line k + 1).
 constexpr int ListCountLine(int list) { return list + 1; }
 
-QString VocabularyPath(const AppState& state, int list);
+QString VocabularyPath(const ClientSetup& setup, int list);
 
 // Fills entries 1.. of list k from the decoded lines of its file, up to and including the first
 // empty word (the end mark); lines past the table's capacity are ignored.

@@ -138,7 +138,7 @@ void ImportScreen::open()
     setWindowTitle(ImportWindowTitle());
     centreWindow(this);
     m_dataFolder->setText(m_state.setup.DataFolder);
-    m_importFolder->setText(ImportFolderPath(m_state));
+    m_importFolder->setText(ImportFolderPath(m_state.setup));
     for (QWidget* hidden : {m_itemStart, m_cancel, m_vocabularyStart, m_timeSetting, m_timedStart})
         hidden->hide();
     m_folderPanel->hide();

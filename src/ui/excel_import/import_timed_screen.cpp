@@ -70,7 +70,7 @@ void ImportScreen::offerTimedImport()
 
 void ImportScreen::showImportTime()
 {
-    const QString time = StoredImportTime(m_state);
+    const QString time = StoredImportTime(m_state.setup);
     m_importTime->setText(QStringLiteral("取込時刻　") + (time.isEmpty() ? QStringLiteral("未設定") : time));
     m_importTime->show();
 }
@@ -96,7 +96,7 @@ void ImportScreen::setImportTime()
 // "自動取り込開始": waits for the import time until the program ends.
 void ImportScreen::startTimedImport()
 {
-    const QString time = StoredImportTime(m_state);
+    const QString time = StoredImportTime(m_state.setup);
     if (time.isEmpty()) {
         m_state.dialogs.inform(ImportText::ConfirmTitle, NoImportTimeMessage());
         return;

@@ -94,7 +94,7 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     // The workbook just written may go to the purchase-mail recipients.
     if (PurchaseMailWanted(m_state.dialogs, m_state)) {
         BusyCursor busy;
-        SendPurchaseMail(m_state.dialogs, m_state, OutputMailRequest(m_state, result.path, QDate::currentDate()));
+        SendPurchaseMail(m_state.dialogs, m_state, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
     }
 }
 

@@ -223,9 +223,9 @@ void LedgerScreen::open()
 
 void LedgerScreen::setUpGrids()
 {
-    const ListOptions options = ListOptionsOf(m_state);
+    const ListOptions options = ListOptionsOf(m_state.setup);
     const SettingsLines& shared = m_state.setup.SharedSettings;
-    RebuildColumnCaptions(m_state);
+    RebuildColumnCaptions(m_state.setup);
     m_list->setUpGrid(options.startOfUse);
     resetListGrid();
     m_editFrame->setUpItemGrid(m_state.setup.ColumnCaptions, options.startOfUse);
@@ -256,8 +256,8 @@ void LedgerScreen::clearTransientPanels()
 
 void LedgerScreen::resetListGrid()
 {
-    const bool startOfUse = ListOptionsOf(m_state).startOfUse;
-    m_list->resetGrid(ListCaptionRow(m_state, startOfUse), startOfUse);
+    const bool startOfUse = ListOptionsOf(m_state.setup).startOfUse;
+    m_list->resetGrid(ListCaptionRow(m_state.setup, startOfUse), startOfUse);
 }
 
 void LedgerScreen::connectKeyboard()

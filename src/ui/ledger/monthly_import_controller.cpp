@@ -94,7 +94,7 @@ void MonthlyImportController::importDailyWorkbook()
     if (!confirmClick(m_importAsked, MonthlyImportQuestion()))
         return;
     m_panel.hide();
-    const QString path = DailyInOutWorkbookPath(m_state);
+    const QString path = DailyInOutWorkbookPath(m_state.setup);
     MonthlyImportResult result;
     {
         BusyCursor busy;

@@ -151,8 +151,8 @@ void SortDeleteController::registerResult()
     int planned = 0;
     {
         BusyCursor busy;
-        planned = session.sortMode ? CountAfterSort(m_state, int(session.removed.size()))
-                                   : CountAfterDeletion(m_state, int(session.removed.size()));
+        planned = session.sortMode ? CountAfterSort(m_state.setup, int(session.removed.size()))
+                                   : CountAfterDeletion(m_state.setup, int(session.removed.size()));
     }
     const QString question = (session.sortMode ? QStringLiteral("　並べ替えた順で在庫品台帳を登録します。")
                                                : QStringLiteral("　削除した結果で在庫品台帳を登録します。"))

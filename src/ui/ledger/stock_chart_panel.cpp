@@ -48,7 +48,7 @@ StockChartPanel::StockChartPanel(AppState& state, const StockChartData& chart, Q
 QString StockChartPanel::saveAsPng()
 {
     const StockChartData& chart = m_view->chart();
-    const QString folder = DocumentsFolderPath(m_state);
+    const QString folder = DocumentsFolderPath(m_state.setup);
     const QString path = folder + StockChartFileName(chart.itemNumber);
     IoResult written;
     {

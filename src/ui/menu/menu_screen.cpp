@@ -116,7 +116,7 @@ void MenuScreen::load()
 {
     centreWindow(this, RaiseTwips);
     RunStartupSequence(m_state.dialogs, m_state);
-    ApplyLoginPasswordRule(m_state, m_menu);
+    ApplyLoginPasswordRule(m_state.setup, m_menu);
 
     m_version->setText(m_menu.VersionText);
     m_user->setText(m_state.setup.PcName);

@@ -129,9 +129,9 @@ ColumnNamesPanel::ColumnNamesPanel(AppState& state, QWidget* parent) : QFrame(pa
 void ColumnNamesPanel::fillGrid()
 {
     for (int row = 0; row < ColumnNames::Rows; ++row) {
-        m_grid->setTextMatrix(row, 0, ColumnName(m_state, row));
+        m_grid->setTextMatrix(row, 0, ColumnName(m_state.setup, row));
         if (row >= ColumnNames::FirstSizeRow)
-            m_grid->setTextMatrix(row, 1, ListSize(m_state, row));
+            m_grid->setTextMatrix(row, 1, ListSize(m_state.setup, row));
     }
 }
 
@@ -187,7 +187,7 @@ void ColumnNamesPanel::openSizeChooser(int row)
     m_sizeChooser->move(cellTopLeft(m_grid, this, row, 1));
     {
         const QSignalBlocker quiet(m_sizeChooser);
-        m_sizeChooser->setCurrentIndex(m_sizeChooser->findText(ListSize(m_state, row)));
+        m_sizeChooser->setCurrentIndex(m_sizeChooser->findText(ListSize(m_state.setup, row)));
     }
     m_sizeChooser->show();
     m_sizeChooser->raise();
@@ -259,7 +259,7 @@ void ColumnNamesPanel::fillSizeChooser()
 {
     const QSignalBlocker quiet(m_sizeChooser);
     m_sizeChooser->clear();
-    m_sizeChooser->addItems(ListSizeChoices(ListSizeLimit(m_state)));
+    m_sizeChooser->addItems(ListSizeChoices(ListSizeLimit(m_state.setup)));
 }
 
 void ColumnNamesPanel::fillLimitChooser()

@@ -150,7 +150,7 @@ void SettingsScreen::open()
     setWindowTitle(SettingsWindowTitle());
 
     ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
-    RebuildColumnCaptions(m_state);
+    RebuildColumnCaptions(m_state.setup);
     ReadVocabularyLists(m_state);
 
     m_startMonthChooser->addItems(StartMonthChoices(QDate::currentDate()));
@@ -259,7 +259,7 @@ void SettingsScreen::lighterReset()
 
 void SettingsScreen::refreshFromSettings()
 {
-    RebuildColumnCaptions(m_state);
+    RebuildColumnCaptions(m_state.setup);
     showListCaptions();
     showStartMonth();
     if (m_refreshPlacement)

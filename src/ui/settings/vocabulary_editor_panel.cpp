@@ -109,7 +109,7 @@ void VocabularyEditorPanel::lighterReset()
 
 int VocabularyEditorPanel::rowCount() const
 {
-    return m_list >= VocabularyTable::FirstUsedList ? EditorRowCount(m_state, m_list) : 0;
+    return m_list >= VocabularyTable::FirstUsedList ? EditorRowCount(m_state.setup, m_list) : 0;
 }
 
 int VocabularyEditorPanel::currentRow() const
