@@ -23,6 +23,7 @@ public:
     // Built on the first call; later calls return the same ledger.
     static BenchLedger& instance();
 
+    Dialogs& dialogs() { return m_dialogs; }
     AppState& state() { return m_state; }
     QString folder() const { return m_state.setup.DataFolder; }
 
@@ -30,5 +31,5 @@ private:
     BenchLedger();
     QTemporaryDir m_dir;
     SilentDialogs m_dialogs;
-    AppState m_state{m_dialogs};
+    AppState m_state;
 };

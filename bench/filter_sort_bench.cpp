@@ -61,7 +61,7 @@ BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond);
 // A data folder of its own holding a copy of the benchmark ledger, as each sort finds it.
 class LedgerCopy {
 public:
-    LedgerCopy() : m_state(m_dialogs)
+    LedgerCopy()
     {
         m_state.setup.ClientFolder = m_state.setup.DataFolder = m_dir.path() + PathSeparator;
         m_original = BenchLedger::instance().folder() + DataFileName::Ledger;
@@ -71,6 +71,7 @@ public:
         QFile::remove(m_state.setup.DataFolder + DataFileName::Ledger);
         QFile::copy(m_original, m_state.setup.DataFolder + DataFileName::Ledger);
     }
+    Dialogs& dialogs() { return m_dialogs; }
     AppState& state() { return m_state; }
 
 private:
@@ -101,7 +102,7 @@ void BM_SortCommit(benchmark::State& bench)
         bench.PauseTiming();
         copy.reset();
         bench.ResumeTiming();
-        const CommitResult committed = CommitSort(copy.state().dialogs, copy.state(), {});
+        const CommitResult committed = CommitSort(copy.dialogs(), copy.state(), {});
         if (!committed.ok())
             bench.SkipWithError("commit failed");
         benchmark::DoNotOptimize(committed.recordCount);
@@ -122,7 +123,7 @@ void BM_DeleteCommit(benchmark::State& bench)
         bench.PauseTiming();
         copy.reset();
         bench.ResumeTiming();
-        const CommitResult committed = CommitDeletion(copy.state().dialogs, copy.state(), removed);
+        const CommitResult committed = CommitDeletion(copy.dialogs(), copy.state(), removed);
         if (!committed.ok())
             bench.SkipWithError("commit failed");
         benchmark::DoNotOptimize(committed.recordCount);

@@ -39,7 +39,7 @@ void BM_ItemImport(benchmark::State& run)
         return;
     }
     SilentDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     state.setup.DataFolder = folder;
     state.setup.ClientSettings[1] = folder;
@@ -53,7 +53,7 @@ void BM_ItemImport(benchmark::State& run)
         }
         const ItemImportPlan plan = ReadItemImport(book->sheet(), false);
         FinishAfterReading(book);
-        const ItemImportResult result = ApplyItemImport(state.dialogs, state, plan);
+        const ItemImportResult result = ApplyItemImport(dialogs, state, plan);
         if (!result.commit.ok()) {
             run.SkipWithError("commit failed");
             break;

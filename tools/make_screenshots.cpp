@@ -84,7 +84,7 @@ private:
 
 // The sample data folder (the client folder itself): items, word lists, mail addresses and the
 // options the guide describes switched on.
-bool prepareSampleData(AppState& state)
+bool prepareSampleData(Dialogs& dialogs, AppState& state)
 {
     if (!ReadClientSettings(state))
         return false;
@@ -93,8 +93,7 @@ bool prepareSampleData(AppState& state)
 
     SyntheticItems generator(SampleSeed);
     WordCollector words;
-    const AppendResult appended = AppendRecords(state.dialogs, state, SampleItemCount, [&](int recordNo,
-                                                ItemRecord& item) {
+    const AppendResult appended = AppendRecords(dialogs, state, SampleItemCount, [&](int recordNo, ItemRecord& item) {
         generator.fill(recordNo, item);
         item.setText(ItemField::Number, QStringLiteral("P-%1").arg(1000 + recordNo));
         words.add(item);
@@ -361,16 +360,16 @@ int main(int argc, char** argv)
     qputenv("COMPUTERNAME", "HOZEN-PC01");
 
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = clientFolder;
-    if (!prepareSampleData(state)) {
+    if (!prepareSampleData(dialogs, state)) {
         std::fprintf(stderr, "make-screenshots: cannot write the sample data\n");
         return 1;
     }
 
     MenuSession menu;
     RecordingDesktopHandover desktop;
-    ScreenHost host(state, desktop);
+    ScreenHost host(dialogs, state, desktop);
     host.setMenuFactory([&menu](ScreenHost& h) { return new MenuScreen(h, menu); });
     host.registerScreen(ScreenKey::Ledger, [](ScreenHost& h) { return new LedgerScreen(h); });
     host.registerScreen(ScreenKey::Import, [](ScreenHost& h) { return new ImportScreen(h); });

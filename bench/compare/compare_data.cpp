@@ -30,7 +30,7 @@ bool PrepareCompareFolder(AppState& state, const QString& folder)
     return true;
 }
 
-bool GenerateCompareLedger(AppState& state, int count)
+bool GenerateCompareLedger(Dialogs& dialogs, AppState& state, int count)
 {
-    return AppendSyntheticItems(state.dialogs, state, count, BenchSeed).stored();
+    return AppendSyntheticItems(dialogs, state, count, BenchSeed).stored();
 }

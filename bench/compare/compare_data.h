@@ -20,4 +20,4 @@ public:
 bool PrepareCompareFolder(AppState& state, const QString& folder);
 
 // Writes `count` synthetic items (the seed of the benchmarks) into the empty ledger of `state`.
-bool GenerateCompareLedger(AppState& state, int count);
+bool GenerateCompareLedger(Dialogs& dialogs, AppState& state, int count);

@@ -41,10 +41,10 @@ int main(int argc, char** argv)
         return usage();
     const QString command = args[0];
     QuietDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
 
     if (command == u"generate" && args.size() == 2) {
-        if (!PrepareCompareFolder(state, args[1]) || !GenerateCompareLedger(state, LedgerFiles::MaxRecords)) {
+        if (!PrepareCompareFolder(state, args[1]) || !GenerateCompareLedger(dialogs, state, LedgerFiles::MaxRecords)) {
             std::fputs("tev-bench-compare: the ledger cannot be written\n", stderr);
             return 1;
         }

@@ -43,14 +43,14 @@ int main(int argc, char** argv)
         !seeded)
         qWarning("Cannot prepare the client folder %s", qUtf8Printable(seeded.path));
 
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = clientFolder;
     // Queued, so that an end requested during start-up takes effect once the event loop runs.
     state.endProgram = [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); };
 
     MenuSession menu;
     DesktopServicesHandover desktop;
-    ScreenHost host(state, desktop);
+    ScreenHost host(dialogs, state, desktop);
     host.setMenuFactory([&menu](ScreenHost& h) { return new MenuScreen(h, menu); });
     host.registerScreen(ScreenKey::Ledger, [](ScreenHost& h) { return new LedgerScreen(h); });
     host.registerScreen(ScreenKey::Import, [](ScreenHost& h) { return new ImportScreen(h); });

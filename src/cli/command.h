@@ -42,6 +42,8 @@ public:
     bool ledgerOpens(AppState& state) const;
     // Prints "tev-cli COMMAND: " and the message's lines on stderr.
     void printMessage(const QString& message) const;
+    // The messages of the command's operations: printed on stderr, questions answered No.
+    Dialogs& dialogs() { return m_dialogs; }
 
 private:
     bool dataUsable(const AppState& state, Access access) const;

@@ -25,7 +25,7 @@ int RunDelete(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     IoResult read;
     int count = 0;
@@ -48,7 +48,7 @@ int RunDelete(Invocation& invocation)
     }
     // The records as just read go by identity: one that another client changes or moves before
     // the commit refuses the deletion instead of removing another item.
-    const CommitResult committed = CommitDeletion(state->dialogs, *state, listed);
+    const CommitResult committed = CommitDeletion(invocation.dialogs(), *state, listed);
     if (!committed.ok()) {
         PrintError(QStringLiteral("tev-cli delete: %1\n").arg(CommitFailureMessage(committed.io).replace(u'\r', u'\n')));
         return ExitFailed;

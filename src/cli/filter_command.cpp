@@ -37,11 +37,11 @@ int RunFilter(Invocation& invocation)
     AppState* state = invocation.startUp();
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     const FilterConditions conditions = NormaliseFilterConditions(*rows);
     if (!conditions.hasComplete()) {
-        state->dialogs.inform(QStringLiteral("登録確認"), QStringLiteral("絞込の条件が設定されてません。　"));
+        invocation.dialogs().inform(QStringLiteral("登録確認"), QStringLiteral("絞込の条件が設定されてません。　"));
         return ExitFailed;
     }
     if (!invocation.ledgerOpens(*state))
@@ -63,7 +63,7 @@ std::optional<QList<int>> FilterHitsOf(Invocation& invocation, AppState& state, 
 {
     const FilterConditions conditions = NormaliseFilterConditions(rows);
     if (!conditions.hasComplete()) {
-        state.dialogs.inform(QStringLiteral("登録確認"), QStringLiteral("絞込の条件が設定されてません。　"));
+        invocation.dialogs().inform(QStringLiteral("登録確認"), QStringLiteral("絞込の条件が設定されてません。　"));
         return std::nullopt;
     }
     const FilterScanResult scan = ScanForHits(state, conditions);

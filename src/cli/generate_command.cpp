@@ -37,16 +37,16 @@ int RunGenerate(Invocation& invocation)
     if (!state)
         return ExitFailed;
     // Adding items is a data action: a stop of all clients by an administrator holds here too.
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
 
-    const AppendResult result = AppendSyntheticItems(state->dialogs, *state, static_cast<int>(*count), seed);
+    const AppendResult result = AppendSyntheticItems(invocation.dialogs(), *state, static_cast<int>(*count), seed);
     switch (result.status) {
     case AppendResult::Status::Stored:
         PrintOut(QStringLiteral("records: %1\n").arg(state->ledger.RecordCount));
         return ExitSuccess;
     case AppendResult::Status::LedgerFull:
-        state->dialogs.inform(QStringLiteral("データ容量確認"), CapacityMessage());
+        invocation.dialogs().inform(QStringLiteral("データ容量確認"), CapacityMessage());
         return ExitFailed;
     case AppendResult::Status::Busy:
         PrintError(QStringLiteral("tev-cli generate: another client is appending to the ledger (%1); nothing was written\n")

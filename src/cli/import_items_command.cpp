@@ -21,7 +21,7 @@ int RunImportItems(Invocation& invocation)
     AppState* state = invocation.startUp(arguments->check ? Invocation::Access::Read : Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     const QString path = ImportInputPath(command, *state, *arguments, ImportWorkbookName::Items);
     if (path.isEmpty())
@@ -37,7 +37,7 @@ int RunImportItems(Invocation& invocation)
     }
 
     const bool overCapacity = plan.overCapacity();
-    const ItemImportResult result = ApplyItemImport(state->dialogs, *state, std::move(plan));
+    const ItemImportResult result = ApplyItemImport(invocation.dialogs(), *state, std::move(plan));
     if (!result.commit.ok()) {
         PrintImportMessage(command, CommitFailureMessage(result.commit.io));
         return ExitFailed;

@@ -39,11 +39,11 @@ int RunImportMonthly(Invocation& invocation)
     AppState* state = invocation.startUp(check ? Invocation::Access::Read : Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     const QString path = file.isEmpty() ? DailyInOutWorkbookPath(state->setup) : file;
-    const MonthlyImportResult result = ImportMonthlyWorkbook(state->dialogs, 
-        *state, path, {}, check ? MonthlyImportWrite::CheckOnly : MonthlyImportWrite::Commit);
+    const MonthlyImportResult result = ImportMonthlyWorkbook(
+        invocation.dialogs(), *state, path, {}, check ? MonthlyImportWrite::CheckOnly : MonthlyImportWrite::Commit);
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {
         printMessage(refusal);
         return ExitFailed;

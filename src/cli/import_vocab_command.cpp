@@ -21,7 +21,7 @@ int RunImportVocab(Invocation& invocation)
     AppState* state = invocation.startUp(arguments->check ? Invocation::Access::Read : Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     const QString path = ImportInputPath(command, *state, *arguments, ImportWorkbookName::Vocabulary);
     if (path.isEmpty())
@@ -38,7 +38,7 @@ int RunImportVocab(Invocation& invocation)
         return plan.problems.isEmpty() ? ExitSuccess : ExitFailed;
     }
 
-    const IoResult written = ApplyVocabularyImport(*state, plan);
+    const IoResult written = ApplyVocabularyImport(invocation.dialogs(), *state, plan);
     if (!written) {
         PrintImportMessage(command, QStringLiteral("%1: %2").arg(
                                         written.path, DescribeFileError(ClassifyFileError(written.errorCode, written.path))));

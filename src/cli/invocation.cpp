@@ -50,12 +50,12 @@ AppState* Invocation::startUp(Access access)
                        .arg(seeded.path, DescribeFileError(ClassifyFileError(seeded.errorCode, seeded.path))));
         return nullptr;
     }
-    auto state = std::make_unique<AppState>(m_dialogs);
+    auto state = std::make_unique<AppState>();
     state->setup.ClientFolder = clientFolder;
     state->ChangeOrigin = QStringLiteral("tev-cli ") + m_commandName;
     // A stop request (the stop-all check) ends the command; the caller sees programEnded.
     state->endProgram = [] {};
-    RunStartupSequence(state->dialogs, *state);
+    RunStartupSequence(m_dialogs, *state);
     if (access != Access::Inspect && !dataUsable(*state, access))
         return nullptr;
     m_state = std::move(state);

@@ -21,7 +21,7 @@ int RunMailLedger(Invocation& invocation)
         return ExitFailed;
     // Nobody to send to: nothing is written and no server is contacted.
     if (PurchaseMailToList(state->setup.MailAddressTable).isEmpty()) {
-        state->dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
+        invocation.dialogs().inform(PurchaseMailTitle(), NoRecipientsMessage());
         return ExitFailed;
     }
     RebuildColumnCaptions(state->setup);
@@ -30,8 +30,8 @@ int RunMailLedger(Invocation& invocation)
     if (const int status = ReportWorkbookExport(QStringLiteral("mail-ledger"), written.status, written.path, &written.ledger);
         status != ExitSuccess)
         return status;
-    const PurchaseMailResult mailed = SendPurchaseMail(state->dialogs, *state,
-                                                       OutputMailRequest(state->setup, written.path, today));
+    const PurchaseMailResult mailed =
+        SendPurchaseMail(invocation.dialogs(), *state, OutputMailRequest(state->setup, written.path, today));
     if (mailed.outcome != PurchaseMailOutcome::Sent) {
         if (!mailed.detail.isEmpty())
             PrintError(QStringLiteral("tev-cli mail-ledger: %1\n").arg(mailed.detail));

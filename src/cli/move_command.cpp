@@ -37,14 +37,14 @@ int RunMove(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
     // An unreadable ledger is said as such, not as an item number that is missing.
     if (!invocation.ledgerOpens(*state))
         return ExitFailed;
     const QString number = parsed.positional.front();
     LedgerViewState view;
-    EditSession session(state->dialogs, *state, view);
+    EditSession session(invocation.dialogs(), *state, view);
     // The record number found may hold another item by the time it is read (another client's sort
     // or deletion in between): the item read must be the one asked for, else it is looked up again.
     constexpr int Attempts = 3;

@@ -15,9 +15,9 @@ int RunRepair(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
-    const RepairResult result = RepairLedger(state->dialogs, *state, QDateTime::currentDateTime());
+    const RepairResult result = RepairLedger(invocation.dialogs(), *state, QDateTime::currentDateTime());
     if (!result.io) {
         invocation.printMessage(RepairReport(result));
         return ExitFailed;

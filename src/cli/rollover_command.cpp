@@ -30,8 +30,8 @@ int RunRollover(Invocation& invocation)
                        .arg(month, current.isEmpty() ? QStringLiteral("(not set)") : current));
         return ExitFailed;
     }
-    const RolloverResult result = RollOverLedgerYear(state->dialogs, *state, current, month,
-                                                     QDateTime::currentDateTime());
+    const RolloverResult result =
+        RollOverLedgerYear(invocation.dialogs(), *state, current, month, QDateTime::currentDateTime());
     if (!result.ok()) {
         PrintError(QStringLiteral("tev-cli rollover: %1\n").arg(RolloverMessage(result, month).replace(u'\r', u'\n')));
         return ExitFailed;

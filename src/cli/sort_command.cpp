@@ -14,9 +14,9 @@ int RunSort(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
-    if (!CheckStopAll(state->dialogs, *state))
+    if (!CheckStopAll(invocation.dialogs(), *state))
         return ExitFailed;
-    const CommitResult committed = CommitSort(state->dialogs, *state, {});
+    const CommitResult committed = CommitSort(invocation.dialogs(), *state, {});
     if (!committed.ok()) {
         PrintError(QStringLiteral("tev-cli sort: %1\n").arg(CommitFailureMessage(committed.io).replace(u'\r', u'\n')));
         return ExitFailed;

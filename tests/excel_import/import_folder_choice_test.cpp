@@ -48,11 +48,12 @@ TEST(ImportFolderChoice, RegisterStoresTheTrimmedFolderOrRefusesAnEmptyOne)
 {
     TempClient client;
     client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
-    const StoreFolderResult empty = StoreImportFolder(client.state, QStringLiteral("   "));
+    const StoreFolderResult empty = StoreImportFolder(client.dialogs, client.state.setup, QStringLiteral("   "));
     EXPECT_EQ(empty.outcome, StoreFolderOutcome::NotSet);
     EXPECT_FALSE(QFile::exists(SharedSettingsPath(client.state.setup)));
 
-    const StoreFolderResult stored = StoreImportFolder(client.state, QStringLiteral(" /srv/in/ "));
+    const StoreFolderResult stored =
+        StoreImportFolder(client.dialogs, client.state.setup, QStringLiteral(" /srv/in/ "));
     EXPECT_EQ(stored.outcome, StoreFolderOutcome::Stored);
     SettingsLines file;
     ASSERT_TRUE(ReadSettingsFile(SharedSettingsPath(client.state.setup), file));

@@ -168,7 +168,7 @@ protected:
 
     TempClient client;
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
     QString importFolder;
 
 private:
@@ -372,7 +372,7 @@ TEST_F(ImportScreenTest, VocabularyImportWritesTheListsAndTheirCounts)
     EXPECT_FALSE(shown(ImportControl::FolderPanel));
 
     ScriptedDialogs dialogs;
-    AppState reread(dialogs);
+    AppState reread;
     reread.setup.ClientFolder = client.clientFolder();
     reread.setup.DataFolder = client.dataFolder();
     ASSERT_TRUE(ReadSharedSettings(reread.setup));

@@ -301,7 +301,7 @@ TEST_F(ItemImportApply, ReplacesTheFirstRecordsAndKeepsTheRest)
             WriteTestLedger(client.ledgerPath(), c.ledgerBefore);
         client.state.tables.ItemTableLoaded = true;
 
-        const ItemImportResult result = ApplyItemImport(client.state.dialogs, client.state, plan(c.items, u"2020/05"_s));
+        const ItemImportResult result = ApplyItemImport(client.dialogs, client.state, plan(c.items, u"2020/05"_s));
         ASSERT_TRUE(result.commit.ok()) << result.commit.io.detail.toStdString();
         EXPECT_EQ(result.written, c.items);
         EXPECT_EQ(result.commit.recordCount, c.countAfter);
@@ -347,7 +347,7 @@ TEST_F(ItemImportApply, WithoutTheStartOfUseColumnEachItemKeepsItsStartOfUse)
     for (const bool optionOn : {false, true}) {
         SCOPED_TRACE(optionOn);
         TempClient::writeBytes(client.ledgerPath(), bytes);
-        ASSERT_TRUE(ApplyItemImport(client.state.dialogs, client.state, ReadItemImport(book->sheet(), optionOn)).commit.ok());
+        ASSERT_TRUE(ApplyItemImport(client.dialogs, client.state, ReadItemImport(book->sheet(), optionOn)).commit.ok());
         const QByteArray after = ledgerBytes(client);
         // A1 keeps its date (matched by number, not by place); X9 is new; A3 stays as it was.
         EXPECT_EQ(recordAt(after, 1).text(ItemField::StartOfUse), optionOn ? u"2026/12"_s : u"2019/04"_s);
@@ -361,7 +361,7 @@ TEST_F(ItemImportApply, AnEmptyWorkbookChangesNoRecordAndStillCompletes)
     WriteTestLedger(client.ledgerPath(), 7);
     const QByteArray before = ledgerBytes(client);
 
-    const ItemImportResult result = ApplyItemImport(client.state.dialogs, client.state, plan(0, QString()));
+    const ItemImportResult result = ApplyItemImport(client.dialogs, client.state, plan(0, QString()));
     EXPECT_TRUE(result.commit.ok());
     EXPECT_EQ(result.written, 0);
     EXPECT_EQ(result.commit.recordCount, 7);
@@ -377,7 +377,8 @@ TEST_F(ItemImportApply, AFailedCommitLeavesLedgerAndStartMonthAsTheyWere)
     // Cancelled just before the replacement, as a failing write would end.
     const CommitProgress failBeforeReplacing = [](CommitStage stage, int, int) { return stage != CommitStage::Written; };
 
-    const ItemImportResult result = ApplyItemImport(client.state.dialogs, client.state, plan(4, u"2020/05"_s), failBeforeReplacing);
+    const ItemImportResult result =
+        ApplyItemImport(client.dialogs, client.state, plan(4, u"2020/05"_s), failBeforeReplacing);
     EXPECT_FALSE(result.commit.ok());
     EXPECT_EQ(result.written, 0);
     EXPECT_FALSE(result.settingsSaved);
@@ -495,7 +496,7 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
     ASSERT_TRUE(ReadItemImportWorkbook(path, true, plan).ok());
     EXPECT_TRUE(plan.problems.isEmpty()) << ImportProblemLine(plan.problems.value(0)).toStdString();
     ASSERT_EQ(plan.items.size(), records.size());
-    ASSERT_TRUE(ApplyItemImport(client.state.dialogs, client.state, std::move(plan)).commit.ok());
+    ASSERT_TRUE(ApplyItemImport(client.dialogs, client.state, std::move(plan)).commit.ok());
 
     // Each field as the ledger reads it (its text up to the padding, numbers with or without the
     // leading space of a computed value) comes back with the same bytes.

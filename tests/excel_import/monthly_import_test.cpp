@@ -101,7 +101,7 @@ protected:
 TEST_P(MonthlyFixtureTest, ImportsUpToTheUnknownItem)
 {
     const QByteArray before = ledgerBytes();
-    const MonthlyImportResult result = ImportMonthlyWorkbook(client.state.dialogs, client.state, fixture());
+    const MonthlyImportResult result = ImportMonthlyWorkbook(client.dialogs, client.state, fixture());
     ASSERT_TRUE(result.completed()) << result.workbook.detail.toStdString();
     EXPECT_EQ(result.applied, 3);
     EXPECT_EQ(result.skipped, 1) << "2025/12 lies before the ledger year";
@@ -141,7 +141,8 @@ TEST_P(MonthlyFixtureTest, ImportsUpToTheUnknownItem)
 TEST_P(MonthlyFixtureTest, CheckOnlyReportsTheSameAndWritesNothing)
 {
     const QByteArray before = ledgerBytes();
-    const MonthlyImportResult result = ImportMonthlyWorkbook(client.state.dialogs, client.state, fixture(), {}, MonthlyImportWrite::CheckOnly);
+    const MonthlyImportResult result =
+        ImportMonthlyWorkbook(client.dialogs, client.state, fixture(), {}, MonthlyImportWrite::CheckOnly);
     EXPECT_TRUE(result.commit.ok());
     EXPECT_FALSE(result.completed());
     EXPECT_EQ(result.applied, 3);
@@ -251,7 +252,7 @@ TEST_F(MonthlyImportTest, ImportRules)
         writeLedger({k1});
         const QByteArray before = ledgerBytes();
 
-        const MonthlyImportResult result = ApplyMonthlyImport(client.state.dialogs, client.state, pairsOf(c.pairs));
+        const MonthlyImportResult result = ApplyMonthlyImport(client.dialogs, client.state, pairsOf(c.pairs));
 
         EXPECT_EQ(result.applied, c.applied);
         EXPECT_EQ(result.skipped, c.skipped);
@@ -272,10 +273,10 @@ TEST_F(MonthlyImportTest, EveryUnusableTotalIsNamedAndNothingIsWritten)
 {
     writeLedger({item(u"K1"_s, u"品"_s, u"2"_s, u"10"_s)});
     const QByteArray before = ledgerBytes();
-    const MonthlyImportResult result = ApplyMonthlyImport(client.state.dialogs, 
-        client.state, pairsOf({{u"2026/05"_s, u"K1"_s, Unreadable{}, 1.0},
-                               {u"2026/06"_s, u"K1"_s, 2.0, u"#REF!"_s},
-                               {u"2026/07"_s, u"K1"_s, 12345678.0, {}}}));
+    const MonthlyImportResult result = ApplyMonthlyImport(client.dialogs, client.state,
+                                                          pairsOf({{u"2026/05"_s, u"K1"_s, Unreadable{}, 1.0},
+                                                                   {u"2026/06"_s, u"K1"_s, 2.0, u"#REF!"_s},
+                                                                   {u"2026/07"_s, u"K1"_s, 12345678.0, {}}}));
     EXPECT_FALSE(result.completed());
     EXPECT_EQ(ledgerBytes(), before);
     const QStringList lines = MonthlyImportRefusal(result, u"x.xlsx"_s).split(u'\r');
@@ -298,7 +299,7 @@ TEST_F(MonthlyImportTest, EveryUnusableTotalIsNamedAndNothingIsWritten)
     sheet.setNumber(8, 7, 2);
     const std::vector<MonthlyPair> pairs = ReadMonthlyImport(sheet);
     ASSERT_EQ(pairs.size(), 3u);
-    const MonthlyImportResult keys = ApplyMonthlyImport(client.state.dialogs, client.state, pairs);
+    const MonthlyImportResult keys = ApplyMonthlyImport(client.dialogs, client.state, pairs);
     EXPECT_FALSE(keys.completed());
     EXPECT_EQ(ledgerBytes(), before);
     EXPECT_EQ(MonthlyImportRefusal(keys, u"x.xlsx"_s).split(u'\r').mid(0, 3),
@@ -323,7 +324,7 @@ TEST_F(MonthlyImportTest, AYearMonthTheSpreadsheetMadeADateIsTakenAsItsMonth)
     ASSERT_EQ(pairs.size(), 2u);
     EXPECT_EQ(pairs[0].yearMonth, u"2026/05"_s);
 
-    const MonthlyImportResult result = ApplyMonthlyImport(client.state.dialogs, client.state, pairs);
+    const MonthlyImportResult result = ApplyMonthlyImport(client.dialogs, client.state, pairs);
     EXPECT_TRUE(result.completed());
     EXPECT_EQ(result.applied, 1);
     EXPECT_EQ(record(1).qty(In, 2), u"3"_s);
@@ -345,7 +346,7 @@ TEST_F(MonthlyImportTest, AMissingOrDamagedWorkbookWritesNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const MonthlyImportResult result = ImportMonthlyWorkbook(client.state.dialogs, client.state, c.path);
+        const MonthlyImportResult result = ImportMonthlyWorkbook(client.dialogs, client.state, c.path);
         EXPECT_FALSE(result.workbook.ok());
         EXPECT_FALSE(result.completed());
         const QString refusal = MonthlyImportRefusal(result, c.path);

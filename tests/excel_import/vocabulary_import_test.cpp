@@ -107,7 +107,7 @@ TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
     VocabularyImportPlan plan;
     plan.lists[0] = QStringList{u"ボルト"_s, u"ナット"_s};
     plan.lists[1] = QStringList{u"0012"_s, u"M8"_s, u"M10"_s};
-    ASSERT_TRUE(ApplyVocabularyImport(client.state, plan).ok);
+    ASSERT_TRUE(ApplyVocabularyImport(client.dialogs, client.state, plan).ok);
 
     const QString counts[] = {u"3"_s, u"4"_s, u"1"_s, u"1"_s, u"1"_s};
     SettingsLines saved;
@@ -140,7 +140,7 @@ TEST(VocabularyImportApply, AFailedWriteNamesTheFile)
     TempClient::writeBytes(client.root() + u"/blocked"_s, "x");
     client.state.setup.DataFolder = client.root() + u"/blocked/"_s;
     client.state.setup.ClientSettings[ClientLine::DataFolder] = client.state.setup.DataFolder;
-    const IoResult result = ApplyVocabularyImport(client.state, plan);
+    const IoResult result = ApplyVocabularyImport(client.dialogs, client.state, plan);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.path.isEmpty());
 }

@@ -218,7 +218,7 @@ TEST_F(LedgerWorkbookTest, CellsReadBackGiveTheRecordsFieldValues)
 // same as without it.
 TEST_F(LedgerWorkbookTest, ProgressCountsTheItemsAndLeavesTheFileAsItIs)
 {
-    ASSERT_TRUE(AppendSyntheticItems(client.state.dialogs, client.state, 600, 7).stored());
+    ASSERT_TRUE(AppendSyntheticItems(client.dialogs, client.state, 600, 7).stored());
     const QString plainPath = OutputFolderPath(client.state.setup) + QStringLiteral("plain.xlsx");
     const QString watchedPath = OutputFolderPath(client.state.setup) + QStringLiteral("watched.xlsx");
     ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, plainPath).status.ok());

@@ -51,7 +51,7 @@ void PrintTo(const Target& target, std::ostream* out)
 void writeDataFolder(const QString& folder, int items, std::uint32_t seed, const QString& startMonth)
 {
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     state.setup.DataFolder = folder;
     state.setup.PcName = QStringLiteral("PREPARE");
@@ -62,7 +62,7 @@ void writeDataFolder(const QString& folder, int items, std::uint32_t seed, const
     }
     ASSERT_TRUE(WriteSettingsFile(folder + Shared, state.setup.SharedSettings));
     ASSERT_TRUE(WriteVocabularyLists(state));
-    ASSERT_TRUE(AppendSyntheticItems(state.dialogs, state, items, seed).stored());
+    ASSERT_TRUE(AppendSyntheticItems(dialogs, state, items, seed).stored());
     ChangeLog log(state, ChangeOperation::Appended);
     log.addSummary({QStringLiteral("件数: %1").arg(items)});
     ASSERT_TRUE(log.write());

@@ -67,7 +67,7 @@ TEST_F(ChangeLogHooksTest, StoresLeaveOneLineWithTheChangedFieldsByCaption)
 
 TEST_F(ChangeLogHooksTest, SortAndDeletionLeaveTheirCountsAndDeletionEachItemThatGoes)
 {
-    ASSERT_TRUE(CommitSort(state().dialogs, state(), {}).ok());
+    ASSERT_TRUE(CommitSort(client.dialogs, state(), {}).ok());
     QList<ChangeLogEntry> lines = allLines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].operation, u"並替"_s);
@@ -75,7 +75,7 @@ TEST_F(ChangeLogHooksTest, SortAndDeletionLeaveTheirCountsAndDeletionEachItemTha
     EXPECT_EQ(lines[0].recordNo, 0);
 
     const QString goes = ReadItem(client.ledgerPath(), 2).text(ItemField::Number);
-    ASSERT_TRUE(CommitDeletion(state().dialogs, state(), {ReadItemSummary(state())[1].listed()}).ok());
+    ASSERT_TRUE(CommitDeletion(client.dialogs, state(), {ReadItemSummary(state())[1].listed()}).ok());
     lines = allLines();
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[1].operation, u"削除"_s);
@@ -93,7 +93,7 @@ TEST_F(ChangeLogHooksTest, ImportsLeaveTheirCountsAndALinePerChangedRecord)
     pair.itemNumber = u"A2"_s;
     pair.received = u"7"_s;
     pair.issued = u"1"_s;
-    ASSERT_TRUE(ApplyMonthlyImport(state().dialogs, state(), {pair}).completed());
+    ASSERT_TRUE(ApplyMonthlyImport(client.dialogs, state(), {pair}).completed());
     QList<ChangeLogEntry> lines = allLines();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].operation, u"入出庫インポート"_s);
@@ -109,7 +109,7 @@ TEST_F(ChangeLogHooksTest, ImportsLeaveTheirCountsAndALinePerChangedRecord)
     plan.items = {ReadItem(client.ledgerPath(), 2), ReadItem(client.ledgerPath(), 1), ReadItem(client.ledgerPath(), 3),
                   MakeItem({u"C4"_s, u"2"_s, QString()})};
     plan.items[1].setText(ItemField::Name, u"ナット"_s);
-    ASSERT_TRUE(ApplyItemImport(state().dialogs, state(), plan).commit.ok());
+    ASSERT_TRUE(ApplyItemImport(client.dialogs, state(), plan).commit.ok());
     lines = allLines().mid(2);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0].operation, u"在庫品インポート"_s);
@@ -122,7 +122,7 @@ TEST_F(ChangeLogHooksTest, ImportsLeaveTheirCountsAndALinePerChangedRecord)
     EXPECT_EQ(lines[2].changes, QStringList{u"追加"_s});
 
     // An edit that drops an item names it.
-    ASSERT_TRUE(CommitLedgerEdit(state().dialogs, state(), [](std::vector<ItemRecord>& records) {
+    ASSERT_TRUE(CommitLedgerEdit(client.dialogs, state(), [](std::vector<ItemRecord>& records) {
                     records.pop_back();
                     return true;
                 }).ok());
@@ -135,9 +135,9 @@ TEST_F(ChangeLogHooksTest, ImportsLeaveTheirCountsAndALinePerChangedRecord)
 
 TEST_F(ChangeLogHooksTest, YearRolloverLeavesOneLine)
 {
-    ASSERT_TRUE(ChangeSharedSettings(state(), {{SharedLine::StartMonth, u"2026/04"_s}}));
+    ASSERT_TRUE(ChangeSharedSettings(client.dialogs, state().setup, {{SharedLine::StartMonth, u"2026/04"_s}}));
     const QDateTime when(QDate(2027, 4, 1), QTime(8, 0, 0));
-    const RolloverResult result = RollOverLedgerYear(state().dialogs, state(), u"2026/04"_s, u"2027/04"_s, when);
+    const RolloverResult result = RollOverLedgerYear(client.dialogs, state(), u"2026/04"_s, u"2027/04"_s, when);
     ASSERT_EQ(result.outcome, RolloverOutcome::Done);
     const QList<ChangeLogEntry> lines = allLines();
     ASSERT_EQ(lines.size(), 1);

@@ -186,7 +186,7 @@ TEST_F(EditFrameScreenTest, AnItemReadBeforeAnotherPcsRolloverIsNotStored)
     QTest::mouseClick(pad()->findChild<QPushButton*>(QStringLiteral("padConfirmButton")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     OtherPc other(state());
-    ASSERT_TRUE(RollOverLedgerYear(other.state.dialogs, other.state, QStringLiteral("2026/04"), QStringLiteral("2027/04"),
+    ASSERT_TRUE(RollOverLedgerYear(other.dialogs, other.state, QStringLiteral("2026/04"), QStringLiteral("2027/04"),
                                    QDateTime::currentDateTime())
                     .ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());

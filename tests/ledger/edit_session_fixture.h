@@ -83,5 +83,5 @@ protected:
 
     TempClient client;
     LedgerViewState view;
-    EditSession session{client.state.dialogs, client.state, view};
+    EditSession session{client.dialogs, client.state, view};
 };

@@ -68,11 +68,11 @@ TEST_F(EditSessionTest, AViewOnlyClientCannotStore)
 TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
 {
     ScriptedDialogs dialogsB;
-    AppState b{dialogsB};
+    AppState b;
     b.setup.ClientFolder = state().setup.ClientFolder;
     b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
-    EditSession sessionB{b.dialogs, b, viewB};
+    EditSession sessionB{dialogsB, b, viewB};
     OpenLedger(b);
     CloseLedger(b);
 
@@ -94,11 +94,11 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
 TEST_F(EditSessionTest, CorrectionAsksBeforeOverwritingAnotherClientsStore)
 {
     ScriptedDialogs dialogsB;
-    AppState b{dialogsB};
+    AppState b;
     b.setup.ClientFolder = state().setup.ClientFolder;
     b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
-    EditSession sessionB{b.dialogs, b, viewB};
+    EditSession sessionB{dialogsB, b, viewB};
 
     session.startCorrect(2);
     sessionB.startCorrect(2);
@@ -147,15 +147,19 @@ TEST_F(EditSessionTest, ACorrectionReadBeforeAWholeLedgerRewriteIsRefused)
     OtherPc other(state());
     AppState& b = other.state;
     const std::pair<const char*, std::function<bool()>> rewrites[] = {
-        {"import", [&] {
-             return CommitLedgerEdit(b.dialogs, b, [](std::vector<ItemRecord>& records) {
-                        records[0].setText(ItemField::UnitPrice, QStringLiteral("555"));
-                        return true;
-                    }).ok();
+        {"import",
+         [&] {
+             return CommitLedgerEdit(other.dialogs, b,
+                                     [](std::vector<ItemRecord>& records) {
+                                         records[0].setText(ItemField::UnitPrice, QStringLiteral("555"));
+                                         return true;
+                                     })
+                 .ok();
          }},
-        {"rollover", [&] {
-             return RollOverLedgerYear(b.dialogs, b, SharedSettingsLineInFile(b, SharedLine::StartMonth), QStringLiteral("2027/04"),
-                                       QDateTime::currentDateTime())
+        {"rollover",
+         [&] {
+             return RollOverLedgerYear(other.dialogs, b, SharedSettingsLineInFile(b, SharedLine::StartMonth),
+                                       QStringLiteral("2027/04"), QDateTime::currentDateTime())
                  .ok();
          }},
     };

@@ -92,5 +92,5 @@ protected:
 
     TempClient client;
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
 };

@@ -111,7 +111,7 @@ TEST_F(SortDeleteTest, SortCommitSortsTheLedgerAsItIsWhenCommitting)
     WriteRecordFile(client.ledgerPath(), records);
 
     EXPECT_EQ(CountAfterSort(client.state.setup, 0), 4);
-    const CommitResult result = CommitSort(client.state.dialogs, client.state, {});
+    const CommitResult result = CommitSort(client.dialogs, client.state, {});
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, 4);
     EXPECT_EQ(ItemNumbersIn(client.ledgerPath()), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
@@ -127,7 +127,7 @@ TEST_F(SortDeleteTest, RowsRemovedFromTheSortedOrderLeaveByIdentity)
     ASSERT_TRUE(removed);
     EXPECT_EQ(removed->number, u"B"_s);
     EXPECT_EQ(CountAfterSort(client.state.setup, 1), 2);
-    ASSERT_TRUE(CommitSort(client.state.dialogs, client.state, {removed->listed()}).ok());
+    ASSERT_TRUE(CommitSort(client.dialogs, client.state, {removed->listed()}).ok());
     EXPECT_EQ(ItemNumbersIn(client.ledgerPath()), (QStringList{u"A"_s, u"C"_s}));
 }
 
@@ -153,7 +153,7 @@ TEST_F(SortDeleteTest, DeletionRemovesTheListedRecordsAndKeepsWhatOthersStoredMe
     WriteRecordFile(client.ledgerPath(), records);
 
     EXPECT_EQ(CountAfterDeletion(client.state.setup, 2), 4);
-    const CommitResult result = CommitDeletion(client.state.dialogs, client.state, removed);
+    const CommitResult result = CommitDeletion(client.dialogs, client.state, removed);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, 4);
     EXPECT_EQ(ReadRecordFile(client.ledgerPath()), (QList<ItemRecord>{items[0], corrected, items[4], records[5]}));
@@ -181,7 +181,8 @@ TEST_F(SortDeleteTest, AListedRecordChangedOrMovedSinceRefusesTheWholeCommitAndN
         const QByteArray before = TempClient::readBytes(client.ledgerPath());
         for (const bool sort : {false, true}) {
             const QList<ListedRecord> removed{table[0].listed(), table[1].listed()};
-            const CommitResult result = sort ? CommitSort(client.state.dialogs, client.state, removed) : CommitDeletion(client.state.dialogs, client.state, removed);
+            const CommitResult result = sort ? CommitSort(client.dialogs, client.state, removed)
+                                             : CommitDeletion(client.dialogs, client.state, removed);
             EXPECT_FALSE(result.ok()) << c.what;
             EXPECT_EQ(result.io.errorCode, ESTALE) << c.what;
             const QString message = CommitFailureMessage(result.io);
@@ -200,7 +201,7 @@ TEST_F(SortDeleteTest, ALedgerPastItsCapacityIsNeverCutByACommit)
     WriteRecordFile(client.ledgerPath(), records);
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
     // The sort would keep every record: refused, and said why.
-    CommitResult result = CommitSort(client.state.dialogs, client.state, {});
+    CommitResult result = CommitSort(client.dialogs, client.state, {});
     EXPECT_EQ(result.io.errorCode, EFBIG);
     EXPECT_TRUE(CommitFailureMessage(result.io).contains(u"50100 件になり、許容量 50009 件を超えます"_s))
         << CommitFailureMessage(result.io).toStdString();
@@ -213,9 +214,9 @@ TEST_F(SortDeleteTest, ALedgerPastItsCapacityIsNeverCutByACommit)
     QList<ListedRecord> removed;
     for (int k = 0; k < 91; ++k)
         removed.append(table[size_t(k)].listed());
-    result = CommitDeletion(client.state.dialogs, client.state, removed.mid(0, 90));
+    result = CommitDeletion(client.dialogs, client.state, removed.mid(0, 90));
     EXPECT_EQ(result.io.errorCode, EFBIG);
-    result = CommitDeletion(client.state.dialogs, client.state, removed);
+    result = CommitDeletion(client.dialogs, client.state, removed);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.recordCount, LedgerFiles::MaxRecords);
     const QStringList numbers = ItemNumbersIn(client.ledgerPath());
@@ -245,9 +246,11 @@ TEST_F(SortDeleteTest, ADamagedLedgerIsRefusedByEveryCommitAndNamesTheRecord)
         c.damage(bytes);
         TempClient::writeBytes(client.ledgerPath(), bytes);
         const std::function<CommitResult()> commits[] = {
-            [&] { return CommitSort(client.state.dialogs, client.state, {}); },
-            [&] { return CommitDeletion(client.state.dialogs, client.state, {}); },
-            [&] { return CommitLedgerEdit(client.state.dialogs, client.state, [](std::vector<ItemRecord>&) { return true; }); },
+            [&] { return CommitSort(client.dialogs, client.state, {}); },
+            [&] { return CommitDeletion(client.dialogs, client.state, {}); },
+            [&] {
+                return CommitLedgerEdit(client.dialogs, client.state, [](std::vector<ItemRecord>&) { return true; });
+            },
         };
         for (const auto& commit : commits) {
             const CommitResult result = commit();
@@ -265,7 +268,7 @@ TEST_F(SortDeleteTest, ADamagedLedgerIsRefusedByEveryCommitAndNamesTheRecord)
     std::fill(padded.begin() + ItemRecord::textOffset(1) + 1, padded.begin() + ItemRecord::textOffset(2), '\0');
     std::fill(padded.begin() + ItemRecord::textOffset(15), padded.begin() + ItemRecord::textOffset(16), '\0');
     TempClient::writeBytes(client.ledgerPath(), padded);
-    EXPECT_TRUE(CommitSort(client.state.dialogs, client.state, {}).ok());
+    EXPECT_TRUE(CommitSort(client.dialogs, client.state, {}).ok());
 }
 
 TEST(ItemSummary, RemovingRowsShiftsTheRestUpAndBlanksTheEnd)
@@ -291,11 +294,20 @@ TEST_F(SortDeleteTest, FailedOrCancelledCommitsLeaveTheLedgerWholeAndNoFileBehin
         std::function<CommitResult()> commit;
     };
     const Case cases[] = {
-        {"a record that does not exist", [&] { return CommitDeletion(client.state.dialogs, client.state, {{7, 0, u"A7"_s}}); }},
+        {"a record that does not exist",
+         [&] {
+             return CommitDeletion(client.dialogs, client.state, {{7, 0, u"A7"_s}});
+         }},
         {"cancelled while writing",
-         [&] { return CommitDeletion(client.state.dialogs, client.state, second, [](CommitStage s, int, int) { return s != CommitStage::Writing; }); }},
+         [&] {
+             return CommitDeletion(client.dialogs, client.state, second,
+                                   [](CommitStage s, int, int) { return s != CommitStage::Writing; });
+         }},
         {"cancelled before the replacement",
-         [&] { return CommitSort(client.state.dialogs, client.state, second, [](CommitStage s, int, int) { return s != CommitStage::Written; }); }},
+         [&] {
+             return CommitSort(client.dialogs, client.state, second,
+                               [](CommitStage s, int, int) { return s != CommitStage::Written; });
+         }},
     };
     for (const Case& c : cases) {
         const CommitResult result = c.commit();
@@ -313,9 +325,10 @@ TEST_F(SortDeleteTest, ALinkInTheLedgersPlaceIsRefusedAndTheFileItPointsToStaysA
     WriteItems(elsewhere, {{u"B"_s, u"b"_s}, {u"A"_s, u"a"_s}});
     const QByteArray before = TempClient::readBytes(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, client.ledgerPath()));
-    EXPECT_EQ(CommitSort(client.state.dialogs, client.state, {}).io.errorCode, ELOOP);
-    EXPECT_EQ(CommitDeletion(client.state.dialogs, client.state, {}).io.errorCode, ELOOP);
-    EXPECT_TRUE(CommitFailureMessage(CommitSort(client.state.dialogs, client.state, {}).io).contains(u"シンボリックリンク"_s));
+    EXPECT_EQ(CommitSort(client.dialogs, client.state, {}).io.errorCode, ELOOP);
+    EXPECT_EQ(CommitDeletion(client.dialogs, client.state, {}).io.errorCode, ELOOP);
+    EXPECT_TRUE(
+        CommitFailureMessage(CommitSort(client.dialogs, client.state, {}).io).contains(u"シンボリックリンク"_s));
     EXPECT_EQ(TempClient::readBytes(elsewhere), before);
     EXPECT_TRUE(QFileInfo(client.ledgerPath()).isSymLink());
 }

@@ -18,7 +18,7 @@ class MailServerWidgetTest : public ::testing::Test {
 protected:
     void build()
     {
-        panel = new MailPanel(client.state, &parent);
+        panel = new MailPanel(client.dialogs, client.state, &parent);
         panel->open();
     }
     QLineEdit* field(const char* name)

@@ -135,13 +135,13 @@ TEST(LoginPassword, SubmitEndsTheRequirementOrSaysThePasswordIsWrong)
     MenuSession menu;
     menu.PasswordRequired = true;
 
-    EXPECT_FALSE(SubmitLoginPassword(client.state.dialogs, client.state, menu, QStringLiteral("abd")));
+    EXPECT_FALSE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("abd")));
     EXPECT_TRUE(menu.PasswordRequired);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("確認"));
     EXPECT_EQ(client.dialogs.shown()[0].text, QStringLiteral("パスワードが違います。。"));
 
-    EXPECT_TRUE(SubmitLoginPassword(client.state.dialogs, client.state, menu, QStringLiteral("abc ")));
+    EXPECT_TRUE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("abc ")));
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_EQ(client.dialogs.shown().size(), 1);
 }
@@ -166,7 +166,7 @@ TEST(LoginPassword, NewPasswordIsAskedTwiceAndMustBeTheSameAndNotEmpty)
         TempClient client;
         client.dialogs.queueText(c.first);
         client.dialogs.queueText(c.second);
-        EXPECT_EQ(AskNewLoginPassword(client.state.dialogs, client.state), c.result);
+        EXPECT_EQ(AskNewLoginPassword(client.dialogs, client.state), c.result);
         int prompts = 0;
         QString message;
         for (const auto& shown : client.dialogs.shown()) {
@@ -205,7 +205,7 @@ TEST(LoginPassword, ConfirmationGivesThreeTriesAndStopsAtCancel)
         ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("abc"), QuickRounds));
         for (const auto& text : c.typed)
             client.dialogs.queueText(text);
-        EXPECT_EQ(ConfirmLoginPassword(client.state.dialogs, client.state, QStringLiteral("入力してください。")), c.result);
+        EXPECT_EQ(ConfirmLoginPassword(client.dialogs, client.state, QStringLiteral("入力してください。")), c.result);
         int prompts = 0;
         int wrongMessages = 0;
         for (const auto& shown : client.dialogs.shown()) {

@@ -81,7 +81,7 @@ TEST(MenuActions, OpenChecksComeInTheirOrder)
         client.state().setup.ClientSettings[ClientLine::Administrator] = c.administrator ? On : Off;
         client.menu.PasswordRequired = c.passwordRequired;
 
-        const bool opens = MayOpenFromMenu(client.state().dialogs, client.state(), client.menu, c.target);
+        const bool opens = MayOpenFromMenu(client.dialogs(), client.state(), client.menu, c.target);
         const int row = static_cast<int>(&c - cases);
         EXPECT_EQ(opens, c.refusal.isEmpty()) << row;
         if (c.refusal.isEmpty()) {
@@ -105,13 +105,13 @@ TEST(MenuActions, TheScreensOfTheDataNeedAUsableDataFolderTheSettingsScreenDoesN
         client.dialogs().clear();
         // The recovery question comes first (answered No); then the refusal says what is wrong.
         for (const MenuTarget target : {MenuTarget::Ledger, MenuTarget::Import}) {
-            EXPECT_FALSE(MayOpenFromMenu(client.state().dialogs, client.state(), client.menu, target));
+            EXPECT_FALSE(MayOpenFromMenu(client.dialogs(), client.state(), client.menu, target));
             const auto& last = client.dialogs().shown().last();
             EXPECT_EQ(last.title, QStringLiteral("異常確認"));
             EXPECT_TRUE(last.text.startsWith(QStringLiteral("　データフォルダーが使用できません。")));
             EXPECT_TRUE(last.text.contains(QStringLiteral("初期設定でデータフォルダーを設定してください。")));
         }
-        EXPECT_TRUE(MayOpenFromMenu(client.state().dialogs, client.state(), client.menu, MenuTarget::Settings));
+        EXPECT_TRUE(MayOpenFromMenu(client.dialogs(), client.state(), client.menu, MenuTarget::Settings));
     }
 }
 
@@ -122,7 +122,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
     WriteClientSettings(client.state());
 
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(ToggleAdministrator(client.state().dialogs, client.state(), client.menu), AdministratorChange::On);
+    EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::On);
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], On);
     EXPECT_EQ(client.clientFile()[ClientLine::ViewOnly], Off);
     EXPECT_EQ(client.dialogs().shown()[0].text,
@@ -132,7 +132,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
     client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
     WriteClientSettings(client.state());
     client.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleAdministrator(client.state().dialogs, client.state(), client.menu), AdministratorChange::Off);
+    EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::Off);
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], Off);
     EXPECT_EQ(client.clientFile()[ClientLine::ViewOnly], On);
     EXPECT_EQ(client.dialogs().shown().size(), 2);
@@ -141,7 +141,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
 TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
 {
     Client client(QStringLiteral("PC-ADMIN"));
-    EXPECT_EQ(ToggleStopAll(client.state().dialogs, client.state(), client.menu), std::nullopt);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), std::nullopt);
     ASSERT_EQ(client.dialogs().shown().size(), 1);
     EXPECT_EQ(client.dialogs().shown()[0].title, QStringLiteral("確認"));
     EXPECT_EQ(client.dialogs().shown()[0].text,
@@ -150,7 +150,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
 
     client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(ToggleStopAll(client.state().dialogs, client.state(), client.menu), true);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), true);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopSetBy], QStringLiteral("PC-ADMIN"));
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], On);
@@ -160,7 +160,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
     EXPECT_EQ(question.count(u'\r'), 6);
 
     client.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleStopAll(client.state().dialogs, client.state(), client.menu), false);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), false);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopSetBy], QString());
 }
@@ -173,15 +173,15 @@ TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
     WriteSharedSettings(client.state().setup);
 
     client.dialogs().setDefaultAnswer(Dialogs::Answer::Yes);
-    EXPECT_FALSE(ReleaseStopAll(client.state().dialogs, client.state(), client.menu));
+    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
     EXPECT_TRUE(client.dialogs().shown().isEmpty());
 
     client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_FALSE(ReleaseStopAll(client.state().dialogs, client.state(), client.menu));
+    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
 
-    EXPECT_TRUE(ReleaseStopAll(client.state().dialogs, client.state(), client.menu));
+    EXPECT_TRUE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(client.dialogs().shown().last().text,
               QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定\r全クライアント停止を解除します。"));
@@ -196,20 +196,20 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     Client other(QStringLiteral("PC-OTHER"), admin.state().setup.DataFolder);
     admin.state().setup.ClientSettings[ClientLine::Administrator] = On;
     admin.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    ASSERT_EQ(ToggleStopAll(admin.state().dialogs, admin.state(), admin.menu), true);
+    ASSERT_EQ(ToggleStopAll(admin.dialogs(), admin.state(), admin.menu), true);
 
-    EXPECT_FALSE(MayOpenFromMenu(other.state().dialogs, other.state(), other.menu, MenuTarget::Ledger));
+    EXPECT_FALSE(MayOpenFromMenu(other.dialogs(), other.state(), other.menu, MenuTarget::Ledger));
     EXPECT_EQ(other.dialogs().shown().last().text, StoppedText);
-    EXPECT_FALSE(CheckStopAll(other.state().dialogs, other.state()));
+    EXPECT_FALSE(CheckStopAll(other.dialogs(), other.state()));
     EXPECT_EQ(other.temp.endRequests, 1);
-    EXPECT_TRUE(CheckStopAll(admin.state().dialogs, admin.state()));
+    EXPECT_TRUE(CheckStopAll(admin.dialogs(), admin.state()));
     EXPECT_EQ(admin.temp.endRequests, 0);
 
     // Another administrator answering No only loses its own rights.
     other.state().setup.ClientSettings[ClientLine::Administrator] = On;
     other.dialogs().clear();
     other.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleAdministrator(other.state().dialogs, other.state(), other.menu), AdministratorChange::Off);
+    EXPECT_EQ(ToggleAdministrator(other.dialogs(), other.state(), other.menu), AdministratorChange::Off);
     EXPECT_EQ(other.dialogs().shown().size(), 1);
     EXPECT_EQ(other.sharedFile()[SharedLine::StopAll], On);
 
@@ -217,7 +217,7 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     admin.dialogs().clear();
     admin.dialogs().queueAnswer(Dialogs::Answer::No);
     admin.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleAdministrator(admin.state().dialogs, admin.state(), admin.menu), AdministratorChange::Unchanged);
+    EXPECT_EQ(ToggleAdministrator(admin.dialogs(), admin.state(), admin.menu), AdministratorChange::Unchanged);
     ASSERT_EQ(admin.dialogs().shown().size(), 2);
     EXPECT_EQ(admin.dialogs().shown()[1].text,
               QStringLiteral("当クライアントで、サーバー停止の設定を行ってます。　\r"
@@ -227,12 +227,12 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
 
     admin.dialogs().queueAnswer(Dialogs::Answer::No);
     admin.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(ToggleAdministrator(admin.state().dialogs, admin.state(), admin.menu), AdministratorChange::OffAndRelease);
+    EXPECT_EQ(ToggleAdministrator(admin.dialogs(), admin.state(), admin.menu), AdministratorChange::OffAndRelease);
     EXPECT_EQ(admin.clientFile()[ClientLine::Administrator], Off);
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopSetBy], QString());
 
     other.state().setup.ClientSettings[ClientLine::Administrator] = Off;
-    EXPECT_TRUE(CheckStopAll(other.state().dialogs, other.state()));
-    EXPECT_TRUE(MayOpenFromMenu(other.state().dialogs, other.state(), other.menu, MenuTarget::Ledger));
+    EXPECT_TRUE(CheckStopAll(other.dialogs(), other.state()));
+    EXPECT_TRUE(MayOpenFromMenu(other.dialogs(), other.state(), other.menu, MenuTarget::Ledger));
 }

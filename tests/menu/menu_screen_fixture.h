@@ -95,7 +95,7 @@ public:
 
     TempClient client{true};
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
     MenuSession session; // what the program keeps across the menus it shows
 
 private:

@@ -76,7 +76,7 @@ protected:
 
     TempClient client;
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
     MenuSession session;
 };
 

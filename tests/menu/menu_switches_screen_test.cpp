@@ -164,7 +164,7 @@ TEST(MenuSwitches, StopSetOnOneMenuStopsTheOtherClientUntilTheStopperReleasesIt)
     other.click("ledgerButton");
     EXPECT_NE(other.menu(), nullptr);
     EXPECT_EQ(other.lastText(), QStringLiteral(" 管理者権限で全クライアントサーバ使用禁止中です。"));
-    EXPECT_FALSE(CheckStopAll(other.client.state.dialogs, other.client.state)); // its next data action ends it
+    EXPECT_FALSE(CheckStopAll(other.client.dialogs, other.client.state)); // its next data action ends it
     EXPECT_EQ(other.client.endRequests, 1);
     admin.click("ledgerButton");
     EXPECT_EQ(admin.host.currentKey(), ScreenKey::Ledger);
@@ -191,7 +191,7 @@ TEST(MenuSwitches, StopSetOnOneMenuStopsTheOtherClientUntilTheStopperReleasesIt)
     EXPECT_EQ(admin.colourOf("stopAllSwitch"), WindowsColour::ButtonFace);
     EXPECT_TRUE(admin.control("stopAllSwitch")->isHidden());
     EXPECT_EQ(admin.sharedFile()[SharedLine::StopAll], Off);
-    EXPECT_TRUE(CheckStopAll(other.client.state.dialogs, other.client.state));
+    EXPECT_TRUE(CheckStopAll(other.client.dialogs, other.client.state));
 }
 
 TEST(MenuSwitches, HiddenReleaseCommandClearsAStopSetElsewhere)

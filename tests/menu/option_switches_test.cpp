@@ -43,7 +43,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
 
             client.dialogs.queueAnswer(answer);
             const bool yes = answer == Dialogs::Answer::Yes;
-            EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, line.id), yes) << line.line;
+            EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, line.id), yes) << line.line;
             const SettingsLines written = fileLines(path);
             EXPECT_EQ(written[line.line], yes ? On : Off) << line.line;
             EXPECT_EQ(written[40], QStringLiteral("kept")) << line.line;
@@ -101,7 +101,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("other"));
-    EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
+    EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_NE(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
     EXPECT_TRUE(client.state.EditPending);
@@ -109,7 +109,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("new-pass"));
-    EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, OptionSwitch::LoginPassword), true);
+    EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), true);
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     EXPECT_TRUE(menu.PasswordRequired);
     EXPECT_FALSE(menu.MenuShownBefore);
@@ -120,14 +120,14 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.state.EditPending = true;
     client.dialogs.clear();
     client.dialogs.queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
+    EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_EQ(client.dialogs.texts(), QStringList{QStringLiteral(" パスワード認証が必要です。")});
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     client.dialogs.dropQueued();
 
-    ASSERT_TRUE(SubmitLoginPassword(client.state.dialogs, client.state, menu, QStringLiteral("new-pass")));
+    ASSERT_TRUE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("new-pass")));
     client.dialogs.queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleOptionSwitch(client.state.dialogs, client.state, menu, OptionSwitch::LoginPassword), false);
+    EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), false);
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], Off);
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_FALSE(client.state.EditPending);

@@ -21,7 +21,7 @@ TEST(Startup, ResolvesTheDataFolderAndReadsBothSettingsFiles)
     client.state.setup.DataFolder.clear();
     client.state.setup.ClientSettings = {};
 
-    RunStartupSequence(client.state.dialogs, client.state);
+    RunStartupSequence(client.dialogs, client.state);
 
     EXPECT_EQ(client.state.setup.PcName, QStringLiteral("PC-07"));
     EXPECT_EQ(client.state.setup.DataFolder, client.dataFolder());
@@ -72,7 +72,7 @@ TEST(Startup, FirstStartWithoutSettingsFilesOnlyOffersTheClientFolder)
     client.state.setup.ClientSettings = {};
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
 
-    RunStartupSequence(client.state.dialogs, client.state);
+    RunStartupSequence(client.dialogs, client.state);
 
     // The empty data folder cannot be read: the only question is the recovery, and Yes settles
     // on the client folder with every switch off.
@@ -90,7 +90,7 @@ TEST(Startup, ADataFolderWithoutItsFilesIsPrepared)
                               {client.dataFolder(), client.dataFolder(), QStringLiteral("0")});
     TempClient::writeSettings(client.dataFolder() + QStringLiteral("Ma在庫品基礎.dat"), {QStringLiteral("0")});
 
-    RunStartupSequence(client.state.dialogs, client.state);
+    RunStartupSequence(client.dialogs, client.state);
 
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_TRUE(client.dialogs.shown()[0].text.contains(QStringLiteral("データ環境が未整備です")));

@@ -78,10 +78,10 @@ TEST(ColumnNameSettings, EditsStayInMemoryUntilTheUpperLimitWritesThem)
     // A fresh read would drop them; the edits are laid over it again.
     ReadSharedSettings(state.setup);
     EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("仕様"));
-    edits.reapply(state);
+    edits.reapply(state.setup);
     EXPECT_EQ(state.setup.SharedSettings[16], QStringLiteral("型式・寸法"));
 
-    ASSERT_TRUE(edits.setLimit(state, QStringLiteral("100 ")));
+    ASSERT_TRUE(edits.setLimit(client.dialogs, state.setup, QStringLiteral("100 ")));
     const SettingsLines file = sharedFile(client);
     EXPECT_EQ(file[16], QStringLiteral("型式・寸法"));
     EXPECT_EQ(file[5], QStringLiteral("40"));
@@ -97,7 +97,7 @@ TEST(ColumnNameSettings, RegistrationWritesAndRebuildsTheCaptions)
     edits.setName(state, 0, QStringLiteral("品番"));
     edits.setName(state, 5, QStringLiteral("単位名"));
 
-    ASSERT_TRUE(edits.registerNames(state));
+    ASSERT_TRUE(edits.registerNames(client.dialogs, state.setup));
     EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::ItemNumber], QStringLiteral("品番"));
     EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::Unit], QStringLiteral("単位名"));
     EXPECT_EQ(sharedFile(client)[19], QStringLiteral("単位名"));
@@ -112,13 +112,13 @@ TEST(ColumnNameSettings, FailedWriteKeepsTheEditsForTheNextOne)
     ColumnNameEdits edits;
     edits.setName(state, 1, QStringLiteral("部品名"));
 
-    EXPECT_FALSE(edits.registerNames(state));
+    EXPECT_FALSE(edits.registerNames(client.dialogs, state.setup));
     EXPECT_TRUE(edits.hasUnwritten());
     EXPECT_NE(state.setup.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
 
     ASSERT_TRUE(QDir(settingsPath).removeRecursively());
     state.setup.SharedSettings[15].clear(); // as a read of another client's file would leave it
-    ASSERT_TRUE(edits.registerNames(state));
+    ASSERT_TRUE(edits.registerNames(client.dialogs, state.setup));
     EXPECT_EQ(sharedFile(client)[15], QStringLiteral("部品名"));
     EXPECT_EQ(state.setup.ColumnCaptions[CaptionIndex::Name], QStringLiteral("部品名"));
 }

@@ -28,7 +28,7 @@ protected:
                            {17, QStringLiteral("メーカー")},
                            {18, QStringLiteral("保管場所")},
                            {22, QStringLiteral("200")}});
-        panel = new ColumnNamesPanel(state(), &parent);
+        panel = new ColumnNamesPanel(client.dialogs, state(), &parent);
         panel->open();
     }
 
@@ -215,7 +215,7 @@ TEST_F(ColumnNamesPanelTest, ExplanationAndItsHidingOption)
                              "　ソフト内の全ての名称が変更されます。 "));
 
     state().setup.ClientSettings[ClientLine::HideExplanations] = On;
-    ColumnNamesPanel hidden(state(), &parent);
+    ColumnNamesPanel hidden(client.dialogs, state(), &parent);
     EXPECT_TRUE(hidden.findChild<QPushButton*>(QStringLiteral("namesExplainButton"))->isHidden());
 }
 

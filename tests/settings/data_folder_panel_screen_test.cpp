@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         window.resize(900, 700);
-        panel = new DataFolderPanel(client.state, &window);
-        boxes = new PlacementBoxesWidget(client.state, &window);
+        panel = new DataFolderPanel(client.dialogs, client.state, &window);
+        boxes = new PlacementBoxesWidget(client.dialogs, client.state, &window);
         boxes->move(0, 520);
         window.show();
     }

@@ -32,7 +32,7 @@ protected:
     void registerServer()
     {
         dialogs().queueAnswer(Answer::Yes);
-        ASSERT_EQ(RegisterDataFolder(state().dialogs, state(), server).outcome, RegisterOutcome::Registered);
+        ASSERT_EQ(RegisterDataFolder(client.dialogs, state(), server).outcome, RegisterOutcome::Registered);
         dialogs().clear();
     }
     // Transfer towards the server with the given answers to the transfer and the copy question.
@@ -41,7 +41,7 @@ protected:
     {
         dialogs().queueAnswer(transferAnswer);
         dialogs().queueAnswer(copyAnswer);
-        return TransferDataFolder(state().dialogs, state(), server, hooks);
+        return TransferDataFolder(client.dialogs, state(), server, hooks);
     }
     QStringList informed() const
     {
@@ -78,7 +78,7 @@ protected:
     // A client started anew on the same program folder, with its own answers.
     struct Restarted {
         ScriptedDialogs dialogs;
-        AppState state{dialogs};
+        AppState state;
     };
     std::unique_ptr<Restarted> restart(std::initializer_list<Answer> answers) const
     {
@@ -87,7 +87,7 @@ protected:
         restarted->state.endProgram = [] {};
         for (Answer answer : answers)
             restarted->dialogs.queueAnswer(answer);
-        RunStartupSequence(restarted->state.dialogs, restarted->state);
+        RunStartupSequence(restarted->dialogs, restarted->state);
         return restarted;
     }
     static int ledgerItems(AppState& state)
@@ -121,7 +121,8 @@ TEST(NormaliseCandidate, TrimsAndKeepsExactlyOneTrailingSeparator)
 TEST_F(DataFolderTransferTest, RegisteringAPathWithThreeTrailingSeparatorsStoresExactlyOne)
 {
     dialogs().queueAnswer(Answer::Yes);
-    const RegisterResult result = RegisterDataFolder(state().dialogs, state(), QStringLiteral(" ") + server + QStringLiteral("//"));
+    const RegisterResult result =
+        RegisterDataFolder(client.dialogs, state(), QStringLiteral(" ") + server + QStringLiteral("//"));
 
     EXPECT_EQ(result.outcome, RegisterOutcome::Registered);
     EXPECT_EQ(result.pathLabel, server);
@@ -163,7 +164,7 @@ TEST_F(DataFolderTransferTest, RefusedRegistrationsChangeNothing)
         dialogs().clear();
         if (c.answer)
             dialogs().queueAnswer(*c.answer);
-        const RegisterResult result = RegisterDataFolder(state().dialogs, state(), c.typed);
+        const RegisterResult result = RegisterDataFolder(client.dialogs, state(), c.typed);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.pathLabel, inUse);
         if (!c.message.isEmpty()) {
@@ -224,7 +225,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
     TempClient second;
     second.state.setup.ClientSettings[ClientLine::DataFolder] = second.clientFolder();
     second.dialogs.queueAnswer(Answer::Yes);
-    ASSERT_EQ(RegisterDataFolder(second.state.dialogs, second.state, server).outcome, RegisterOutcome::Registered);
+    ASSERT_EQ(RegisterDataFolder(second.dialogs, second.state, server).outcome, RegisterOutcome::Registered);
     ASSERT_TRUE(ReadSharedSettings(second.state.setup));
     ReadVocabularyLists(second.state);
     EXPECT_EQ(second.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("語4b"));
@@ -268,7 +269,7 @@ TEST_F(DataFolderTransferTest, RefusedTransfersCreateAndCopyNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs().clear();
-        const TransferResult result = TransferDataFolder(state().dialogs, state(), c.pathLabel);
+        const TransferResult result = TransferDataFolder(client.dialogs, state(), c.pathLabel);
         EXPECT_NE(result.outcome, TransferOutcome::Transferred);
         ASSERT_EQ(dialogs().shown().size(), 1);
         EXPECT_EQ(dialogs().shown()[0].text, c.message);
@@ -287,7 +288,7 @@ TEST_F(DataFolderTransferTest, TransferOntoItsOwnSourceIsRefused)
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = server;
     WriteClientSettings(state());
     state().setup.DataFolder = server;
-    const TransferResult result = TransferDataFolder(state().dialogs, state(), server + QStringLiteral("/"));
+    const TransferResult result = TransferDataFolder(client.dialogs, state(), server + QStringLiteral("/"));
 
     EXPECT_EQ(result.outcome, TransferOutcome::RefusedSameAsSource);
     ASSERT_EQ(dialogs().shown().size(), 1);
@@ -394,7 +395,7 @@ TEST_F(DataFolderTransferTest, AShortCopyIsReportedAndLeavesTheTargetsOldFileInP
     dialogs().queueAnswer(Answer::Yes);
     dialogs().queueAnswer(Answer::No);
     dialogs().queueAnswer(Answer::Yes);
-    const TransferResult result = TransferDataFolder(state().dialogs, state(), server, hooks);
+    const TransferResult result = TransferDataFolder(client.dialogs, state(), server, hooks);
 
     EXPECT_EQ(result.outcome, TransferOutcome::NotTransferred);
     EXPECT_EQ(result.failedFiles, QStringList{QStringLiteral("Ma在庫品.dat")});
@@ -428,14 +429,14 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     dialogs().clear();
 
     dialogs().queueAnswer(Answer::No);
-    EXPECT_FALSE(ReturnToProgramFolder(state().dialogs, state()));
+    EXPECT_FALSE(ReturnToProgramFolder(client.dialogs, state()));
     EXPECT_EQ(clientFile()[1], server);
 
     // The program folder holds the data the transfer left, marked as moved: using them again is
     // asked separately, No by default, and Yes makes the folder writable again.
     dialogs().clear();
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_FALSE(ReturnToProgramFolder(state().dialogs, state()));
+    EXPECT_FALSE(ReturnToProgramFolder(client.dialogs, state()));
     ASSERT_EQ(dialogs().shown().size(), 2);
     EXPECT_EQ(dialogs().shown()[0].text, ReturnToProgramFolderQuestion(server, client.clientFolder()));
     EXPECT_EQ(dialogs().shown()[1].text, UseMovedProgramFolderQuestion(client.clientFolder(), server));
@@ -445,9 +446,10 @@ TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
     state().EditPending = true;
     dialogs().queueAnswer(Answer::Yes);
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_TRUE(ReturnToProgramFolder(state().dialogs, state()));
+    EXPECT_TRUE(ReturnToProgramFolder(client.dialogs, state()));
     EXPECT_FALSE(MovedDataFolder(client.clientFolder()));
-    EXPECT_TRUE(ChangeSharedSettings(state(), {{SharedLine::ImportFolder, client.clientFolder()}}).ok);
+    EXPECT_TRUE(
+        ChangeSharedSettings(client.dialogs, state().setup, {{SharedLine::ImportFolder, client.clientFolder()}}).ok);
     const SettingsLines file = clientFile();
     EXPECT_EQ(file[1], client.clientFolder());
     EXPECT_EQ(file[2], client.clientFolder());
@@ -466,20 +468,20 @@ TEST_F(DataFolderTransferTest, AMissingDataFolderLeadsToTheRecoveryQuestionWhenT
     QDir(server).removeRecursively();
 
     dialogs().queueAnswer(Answer::No);
-    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Unusable);
+    EXPECT_EQ(PrepareDataFolderPanel(client.dialogs, state()), PanelOpening::Unusable);
     ASSERT_EQ(dialogs().shown().size(), 1); // one question, not the general recovery as well
     EXPECT_EQ(dialogs().shown()[0].text, PanelRecoveryQuestion(server));
     EXPECT_EQ(state().setup.DataFolder, server);
 
     dialogs().queueAnswer(Answer::Yes);
-    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Recovered);
+    EXPECT_EQ(PrepareDataFolderPanel(client.dialogs, state()), PanelOpening::Recovered);
     EXPECT_EQ(clientFile()[1], client.clientFolder());
     EXPECT_EQ(clientFile()[3], QStringLiteral("0"));
     EXPECT_EQ(state().setup.DataFolder, client.clientFolder());
     EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
 
     dialogs().clear();
-    EXPECT_EQ(PrepareDataFolderPanel(state().dialogs, state()), PanelOpening::Ready);
+    EXPECT_EQ(PrepareDataFolderPanel(client.dialogs, state()), PanelOpening::Ready);
     EXPECT_TRUE(dialogs().shown().isEmpty());
 }
 
@@ -518,11 +520,14 @@ TEST_F(DataFolderTransferTest, WhileCopyingTheOldFolderIsStoppedAndLockedAndAfte
     const QByteArray settings = TempClient::readBytes(old + SettingsFileName::Shared);
     ItemRecord item;
     item.setText(ItemField::Number, QStringLiteral("B1"));
-    const AppendResult appended = StoreNewItem(other.state.dialogs, other.state, item);
+    const AppendResult appended = StoreNewItem(other.dialogs, other.state, item);
     EXPECT_FALSE(appended.stored());
     EXPECT_EQ(appended.io.errorCode, EREMCHG);
     EXPECT_EQ(appended.io.path, server);
-    EXPECT_EQ(ChangeSharedSettings(other.state, {{SharedLine::StartMonth, QStringLiteral("2030/04")}}).errorCode, EREMCHG);
+    EXPECT_EQ(
+        ChangeSharedSettings(other.dialogs, other.state.setup, {{SharedLine::StartMonth, QStringLiteral("2030/04")}})
+            .errorCode,
+        EREMCHG);
     EXPECT_EQ(TempClient::readBytes(old + DataFileName::Ledger), ledger);
     EXPECT_EQ(TempClient::readBytes(old + SettingsFileName::Shared), settings);
     EXPECT_FALSE(QFile::exists(old + DataFileName::ChangeLog));
@@ -554,7 +559,8 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
     ASSERT_EQ(transfer().outcome, TransferOutcome::Transferred);
     ItemRecord item;
     item.setText(ItemField::Number, QStringLiteral("A-NEW"));
-    ASSERT_TRUE(StoreNewItem(state().dialogs, state(), item).stored()); // A's work: the ledger grows, the log gets its line
+    // A's work: the ledger grows, the log gets its line.
+    ASSERT_TRUE(StoreNewItem(client.dialogs, state(), item).stored());
     const FolderSnapshot serverInUse = TakeSnapshot(server);
     ASSERT_TRUE(serverInUse.contains(DataFileName::ChangeLog));
 
@@ -589,7 +595,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         ASSERT_TRUE(ledgerOfB.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
         ledgerOfB.close();
         b.dialogs.queueAnswer(Answer::Yes);
-        ASSERT_EQ(RegisterDataFolder(b.state.dialogs, b.state, server).outcome, RegisterOutcome::Registered);
+        ASSERT_EQ(RegisterDataFolder(b.dialogs, b.state, server).outcome, RegisterOutcome::Registered);
         b.dialogs.clear();
 
         const QString question = TargetHoldsDataQuestion(b.clientFolder(), ReadLedgerFacts(b.clientFolder()), server,
@@ -597,7 +603,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         b.dialogs.queueAnswer(Answer::Yes);
         for (Answer answer : c.answers)
             b.dialogs.queueAnswer(answer);
-        const TransferResult result = TransferDataFolder(b.state.dialogs, b.state, server);
+        const TransferResult result = TransferDataFolder(b.dialogs, b.state, server);
 
         EXPECT_EQ(result.outcome, c.outcome);
         const QList<ScriptedDialogs::Shown>& shown = b.dialogs.shown();
@@ -663,7 +669,7 @@ TEST_F(DataFolderTransferTest, AKilledTransferIsGivenUpOrFinishedAtTheNextStartN
         };
         dialogs().queueAnswer(Answer::Yes);
         dialogs().queueAnswer(Answer::Yes);
-        EXPECT_THROW(TransferDataFolder(state().dialogs, state(), server, hooks), Killed);
+        EXPECT_THROW(TransferDataFolder(client.dialogs, state(), server, hooks), Killed);
         ASSERT_EQ(clientFile()[1], old);
         ASSERT_EQ(clientFile()[ClientLine::TransferTarget], server);
 
@@ -711,8 +717,9 @@ TEST_F(DataFolderTransferTest, ATransferKilledAfterTheOldFolderWasMarkedEndsByIt
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
     state().setup.ClientSettings[ClientLine::TransferTarget] = server;
     WriteClientSettings(state());
-    ASSERT_TRUE(ChangeSharedSettingsAfterMove(state(), {{SharedLine::StopAll, QStringLiteral("1")},
-                                                        {SharedLine::StopSetBy, state().setup.PcName}}));
+    ASSERT_TRUE(ChangeSharedSettingsAfterMove(
+        client.dialogs, state().setup,
+        {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, state().setup.PcName}}));
     TempClient::writeBytes(server + QStringLiteral("Ma在庫品転送中.dat"), "\"x\"\r\n");
 
     const auto restarted = restart({});

@@ -70,7 +70,7 @@ TEST(MailAddressFile, StartUpReadsTheTableFromTheDataFolder)
     client.state.setup.DataFolder.clear();
     client.state.setup.MailAddressTable[12] = QStringLiteral("stale@example.jp");
 
-    RunStartupSequence(client.state.dialogs, client.state);
+    RunStartupSequence(client.dialogs, client.state);
 
     EXPECT_EQ(client.state.setup.MailAddressTable, sampleAddresses());
 }

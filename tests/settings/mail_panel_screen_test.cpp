@@ -24,7 +24,7 @@ protected:
     {
         for (int i = 1; i <= 11; ++i)
             client.state.setup.MailAddressTable[size_t(i)] = QStringLiteral("a%1@example.jp").arg(i);
-        panel = new MailPanel(client.state, &parent);
+        panel = new MailPanel(client.dialogs, client.state, &parent);
         panel->open();
     }
 
@@ -120,9 +120,9 @@ TEST_F(MailPanelTest, RegistrationWritesTheFileThatTheNextStartUpReads)
     TempClient::writeSettings(client.clientFolder() + SettingsFileName::Client,
                               {client.clientFolder(), client.clientFolder(), QStringLiteral("0")});
     ScriptedDialogs dialogs;
-    AppState fresh(dialogs);
+    AppState fresh;
     fresh.setup.ClientFolder = client.clientFolder();
-    RunStartupSequence(fresh.dialogs, fresh);
+    RunStartupSequence(dialogs, fresh);
     EXPECT_EQ(fresh.setup.MailAddressTable, expected);
 }
 

@@ -186,7 +186,7 @@ protected:
 
     TempClient client;
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
 };
 
 TEST_F(SettingsScreenTest, OpensWithTheUsersCaptionsAndEveryPopUpPanelHidden)
@@ -477,7 +477,7 @@ protected:
         lastYear = QStringLiteral("%1/04").arg(year - 1);
         thisYear = QStringLiteral("%1/04").arg(year);
         writeSettings({}, {{SharedLine::StartMonth, lastYear}});
-        ASSERT_TRUE(AppendSyntheticItems(state().dialogs, state(), 20, 3).io.ok);
+        ASSERT_TRUE(AppendSyntheticItems(client.dialogs, state(), 20, 3).io.ok);
     }
 
     void choose(const QString& month)
@@ -577,7 +577,7 @@ TEST_F(StartMonthScreenTest, ARolloverMadeElsewhereWhileTheScreenWasOpenIsNotMad
 {
     openSettings();
     OtherPc other(state());
-    ASSERT_TRUE(RollOverLedgerYear(other.state.dialogs, other.state, lastYear, thisYear, QDateTime::currentDateTime()).ok());
+    ASSERT_TRUE(RollOverLedgerYear(other.dialogs, other.state, lastYear, thisYear, QDateTime::currentDateTime()).ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());
     client.dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
     choose(thisYear);

@@ -27,7 +27,7 @@ protected:
         state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
         ASSERT_TRUE(WriteClientSettings(state()).ok);
         ASSERT_TRUE(WriteSharedSettings(state().setup).ok);
-        ASSERT_TRUE(AppendSyntheticItems(state().dialogs, state(), ItemCount, 7).io.ok);
+        ASSERT_TRUE(AppendSyntheticItems(client.dialogs, state(), ItemCount, 7).io.ok);
         // A record without an item stays as it is.
         QFile ledger(client.ledgerPath());
         ASSERT_TRUE(ledger.open(QIODevice::Append));
@@ -66,7 +66,8 @@ TEST_F(YearRolloverTest, CarriesStocksEmptiesTheMonthsAndKeepsADatedCopy)
         withMovements += item.qty(QtyRow::Issued, QtyColumn::Total).isEmpty() ? 0 : 1;
     ASSERT_GT(withMovements, ItemCount / 2) << "the generated items have monthly quantities to clear";
 
-    const RolloverResult result = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
+    const RolloverResult result =
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
     ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
     EXPECT_EQ(result.itemCount, ItemCount);
 
@@ -108,7 +109,8 @@ TEST_F(YearRolloverTest, AFailedCopyChangesNothing)
     TempClient::writeBytes(client.dataFolder() + DataFileName::OutputFolder, QByteArray("not a folder"));
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
 
-    const RolloverResult result = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
+    const RolloverResult result =
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when);
     EXPECT_EQ(result.outcome, RolloverOutcome::BackupFailed);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), before);
     EXPECT_EQ(state().setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2025/04"));
@@ -117,8 +119,10 @@ TEST_F(YearRolloverTest, AFailedCopyChangesNothing)
 
 TEST_F(YearRolloverTest, ASecondRolloverInTheSameSecondKeepsTheFirstCopy)
 {
-    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
-    const RolloverResult second = RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2026/04"), QStringLiteral("2027/04"), when);
+    ASSERT_TRUE(
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    const RolloverResult second =
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2026/04"), QStringLiteral("2027/04"), when);
     ASSERT_TRUE(second.ok());
     EXPECT_NE(second.backupPath, client.dataFolder() + QStringLiteral("M在庫台帳/") + LedgerCopyName(when));
     EXPECT_EQ(QDir(client.dataFolder() + DataFileName::OutputFolder).entryList(QDir::Files).size(), 2);
@@ -128,7 +132,8 @@ TEST_F(YearRolloverTest, ASecondRolloverInTheSameSecondKeepsTheFirstCopy)
 // shows, is decided on the file: no second rollover, no second copy, the new year's entries stay.
 TEST_F(YearRolloverTest, ARolloverFromAMonthTheFileNoLongerHoldsIsRefused)
 {
-    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());
 
     struct Case {
@@ -142,8 +147,8 @@ TEST_F(YearRolloverTest, ARolloverFromAMonthTheFileNoLongerHoldsIsRefused)
         {"2026/04", "2026/10", RolloverOutcome::NotNextYear},
     };
     for (const Case& c : cases) {
-        const RolloverResult result =
-            RollOverLedgerYear(state().dialogs, state(), QString::fromLatin1(c.from), QString::fromLatin1(c.to), when.addSecs(60));
+        const RolloverResult result = RollOverLedgerYear(client.dialogs, state(), QString::fromLatin1(c.from),
+                                                         QString::fromLatin1(c.to), when.addSecs(60));
         EXPECT_EQ(result.outcome, c.outcome) << c.from << " -> " << c.to;
         EXPECT_EQ(result.fileMonth, QStringLiteral("2026/04"));
     }
@@ -165,15 +170,17 @@ TEST_F(YearRolloverTest, OtherClientsSettingsStayAndTheirStopRefuses)
     ASSERT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, other));
     const QByteArray ledger = TempClient::readBytes(client.ledgerPath());
 
-    EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
-              RolloverOutcome::Stopped);
+    EXPECT_EQ(
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
+        RolloverOutcome::Stopped);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
     EXPECT_FALSE(QDir(client.dataFolder() + DataFileName::OutputFolder).exists());
 
     other[SharedLine::StopAll] = QStringLiteral("0");
     other[SharedLine::StopSetBy] = QString();
     ASSERT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, other));
-    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     SettingsLines after;
     ReadSettingsFile(client.dataFolder() + SettingsFileName::Shared, after);
     other[SharedLine::StartMonth] = QStringLiteral("2026/04");
@@ -185,7 +192,8 @@ TEST_F(YearRolloverTest, OtherClientsSettingsStayAndTheirStopRefuses)
 TEST_F(YearRolloverTest, AHalfDoneRolloverIsFinishedOrUndoneByTheNextWriter)
 {
     const QByteArray old = TempClient::readBytes(client.ledgerPath());
-    ASSERT_TRUE(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
+    ASSERT_TRUE(
+        RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).ok());
     const QByteArray rolled = TempClient::readBytes(client.ledgerPath());
     const QString copyName = LedgerCopyName(when);
     const QString logPath = client.dataFolder() + DataFileName::ChangeLog;
@@ -194,13 +202,14 @@ TEST_F(YearRolloverTest, AHalfDoneRolloverIsFinishedOrUndoneByTheNextWriter)
         SCOPED_TRACE(replaced ? "ledger replaced" : "ledger not replaced");
         // The state a kill leaves: the old start month, no log line, the mark.
         TempClient::writeBytes(client.ledgerPath(), replaced ? rolled : old);
-        ASSERT_TRUE(ChangeSharedSettings(state(), {{SharedLine::StartMonth, QStringLiteral("2025/04")}}));
+        ASSERT_TRUE(
+            ChangeSharedSettings(client.dialogs, state().setup, {{SharedLine::StartMonth, QStringLiteral("2025/04")}}));
         QFile::remove(logPath);
         const RolloverMark mark{QStringLiteral("2025/04"), QStringLiteral("2026/04"), copyName, LedgerDigest(rolled),
                                 ItemCount, QStringLiteral("2026/04/01 09:30:05"), QStringLiteral("PC-A")};
         ASSERT_TRUE(WriteRolloverMark(client.dataFolder(), mark));
 
-        const RolloverSettlement settled = SettleHalfDoneRolloverNow(state());
+        const RolloverSettlement settled = SettleHalfDoneRolloverNow(client.dialogs, state());
         ASSERT_TRUE(settled.io.ok) << settled.io.detail.toStdString();
         EXPECT_EQ(settled.kind, replaced ? RolloverSettlement::Kind::Finished : RolloverSettlement::Kind::Undone);
         EXPECT_FALSE(ReadRolloverMark(client.dataFolder()));
@@ -210,8 +219,10 @@ TEST_F(YearRolloverTest, AHalfDoneRolloverIsFinishedOrUndoneByTheNextWriter)
         EXPECT_FALSE(RolloverSettlementMessage(settled).isEmpty());
         // Offered again, the year is not rolled over a second time.
         if (replaced)
-            EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
-                      RolloverOutcome::AlreadyDone);
+            EXPECT_EQ(
+                RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when)
+                    .outcome,
+                RolloverOutcome::AlreadyDone);
     }
 }
 
@@ -229,12 +240,14 @@ TEST_F(YearRolloverTest, AnUnreadableRolloverMarkStopsEveryWriterWithItsReason)
         else
             TempClient::writeBytes(mark, QByteArray("\"2025/04\"\r\n"));
 
-        const RolloverSettlement settled = SettleHalfDoneRolloverNow(state());
+        const RolloverSettlement settled = SettleHalfDoneRolloverNow(client.dialogs, state());
         EXPECT_EQ(settled.io.errorCode, EBADMSG);
         EXPECT_TRUE(RolloverSettlementMessage(settled).contains(QStringLiteral("完了するまで台帳への登録はできません")));
-        EXPECT_EQ(AppendSyntheticItems(state().dialogs, state(), 1, 9).io.errorCode, EBADMSG);
-        EXPECT_EQ(RollOverLedgerYear(state().dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when).outcome,
-                  RolloverOutcome::CommitFailed);
+        EXPECT_EQ(AppendSyntheticItems(client.dialogs, state(), 1, 9).io.errorCode, EBADMSG);
+        EXPECT_EQ(
+            RollOverLedgerYear(client.dialogs, state(), QStringLiteral("2025/04"), QStringLiteral("2026/04"), when)
+                .outcome,
+            RolloverOutcome::CommitFailed);
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledger);
     }
 }

@@ -106,7 +106,7 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
     TempClient client;
     ItemRecord item;
     item.setText(ItemField::Number, u"N1"_s);
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, item).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, item).stored());
     ASSERT_EQ(ReadItemHistory(client.state, u"N1"_s).size(), 1);
     EXPECT_EQ(ReadItemHistory(client.state, u"N1"_s)[0].operation, u"追加"_s);
 
@@ -114,9 +114,9 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
     ASSERT_TRUE(QFile::remove(logPath(client)));
     ASSERT_TRUE(QDir().mkdir(logPath(client)));
     item.setText(ItemField::Number, u"N2"_s);
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, item).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, item).stored());
     item.setText(ItemField::Number, u"N3"_s);
-    const AppendResult third = StoreNewItem(client.state.dialogs, client.state, item);
+    const AppendResult third = StoreNewItem(client.dialogs, client.state, item);
     ASSERT_TRUE(third.stored());
     EXPECT_FALSE(third.logWritten.ok);
     EXPECT_EQ(client.state.ledger.RecordCount, 3);
@@ -128,10 +128,10 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
     // Once the log works again, a later failure is told again.
     ASSERT_TRUE(QDir().rmdir(logPath(client)));
     item.setText(ItemField::Number, u"N4"_s);
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, item).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, item).stored());
     ASSERT_TRUE(QFile::remove(logPath(client)));
     ASSERT_TRUE(QDir().mkdir(logPath(client)));
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, item).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, item).stored());
     EXPECT_EQ(client.dialogs.shown().size(), 2);
 }
 

@@ -33,7 +33,7 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
     ASSERT_TRUE(SeedClientFolder(folder, QStringLiteral(TEV_RESOURCES_DIR), QDate(2026, 12, 10)));
 
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     ASSERT_TRUE(ReadClientSettings(state));
     EXPECT_EQ(state.setup.ClientSettings[1], folder);

@@ -28,7 +28,7 @@ TEST(FileErrorStop, TheKindOfErrorDecidesMessageAndEnd)
     for (const Case& c : cases) {
         TempClient client;
         EXPECT_EQ(ClassifyFileError(c.code), c.kind) << c.code;
-        EXPECT_EQ(FileErrorStop(client.state.dialogs, client.state, c.code), !c.ends);
+        EXPECT_EQ(FileErrorStop(client.dialogs, client.state, c.code), !c.ends);
         EXPECT_EQ(client.dialogs.shown().size(), c.message ? 1 : 0);
         EXPECT_EQ(client.endRequests, c.ends ? 1 : 0);
         if (c.message) {
@@ -44,9 +44,9 @@ TEST(FileErrorStop, AMissingFolderAddsTheDriveSuffixForTheRestOfTheRun)
     TempClient client;
     const QString path = client.root() + QStringLiteral("/no/such/folder/file.dat");
     EXPECT_EQ(ClassifyFileError(ENOENT, path), FileErrorKind::PathNotFound);
-    EXPECT_FALSE(FileErrorStop(client.state.dialogs, client.state, ENOENT, path));
+    EXPECT_FALSE(FileErrorStop(client.dialogs, client.state, ENOENT, path));
     EXPECT_EQ(client.dialogs.shown()[0].text,
               QStringLiteral(" パスが見つかりません。初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。"));
-    FileErrorStop(client.state.dialogs, client.state, ENOSPC);
+    FileErrorStop(client.dialogs, client.state, ENOSPC);
     EXPECT_TRUE(client.dialogs.shown()[1].text.endsWith(QStringLiteral("初期設定でﾄﾞﾗｲﾌﾞを選択して下さい,終了します。")));
 }

@@ -101,7 +101,7 @@ TEST(ItemNumberTable, DailyRebuildFollowsTheStoredDate)
         client.state.setup.SharedSettings[13] = c.stored;
         client.state.tables.ItemTableLoaded = c.loaded;
 
-        BringItemNumberTableUpToDate(client.state, today);
+        BringItemNumberTableUpToDate(client.dialogs, client.state, today);
 
         EXPECT_EQ(client.state.setup.SharedSettings[13], c.storedAfter) << c.stored.toStdString();
         EXPECT_TRUE(client.state.tables.ItemTableLoaded);
@@ -131,7 +131,7 @@ TEST(SharedChecks, StopAllEndsOnlyClientsWithoutAdministratorRights)
         client.state.setup.SharedSettings[1] = QString(); // the stop is seen only after a fresh read
         client.state.setup.ClientSettings[15] = c.admin;
 
-        EXPECT_EQ(CheckStopAll(client.state.dialogs, client.state), !c.ends);
+        EXPECT_EQ(CheckStopAll(client.dialogs, client.state), !c.ends);
 
         EXPECT_EQ(client.endRequests, c.ends ? 1 : 0);
         if (c.ends) {

@@ -18,7 +18,7 @@ TEST(LedgerAppend, StoresAtTheTrueEndEvenWhenTheShownCountIsStale)
     ItemRecord item;
     item.setText(0, QStringLiteral("新品"));
 
-    const AppendResult result = StoreNewItem(client.state.dialogs, client.state, item);
+    const AppendResult result = StoreNewItem(client.dialogs, client.state, item);
 
     ASSERT_TRUE(result.stored());
     EXPECT_EQ(result.firstRecordNo, 6);
@@ -37,7 +37,7 @@ TEST(LedgerAppend, AFullLedgerRefusesWithTheCapacityMessageAndWritesNothing)
     WriteTestLedger(client.ledgerPath(), 50009);
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
 
-    const AppendResult result = StoreNewItem(client.state.dialogs, client.state, ItemRecord());
+    const AppendResult result = StoreNewItem(client.dialogs, client.state, ItemRecord());
 
     EXPECT_EQ(result.status, AppendResult::Status::LedgerFull);
     EXPECT_TRUE(client.dialogs.shown().isEmpty()) << "the caller tells it";
@@ -52,10 +52,10 @@ TEST(LedgerAppend, TheLastFreePlaceIsTakenAndABatchIsAllOrNothing)
     const auto fill = [](int recordNo, ItemRecord& record) {
         record.setText(0, QStringLiteral("B") + QString::number(recordNo));
     };
-    EXPECT_EQ(AppendRecords(client.state.dialogs, client.state, 3, fill).status, AppendResult::Status::LedgerFull);
+    EXPECT_EQ(AppendRecords(client.dialogs, client.state, 3, fill).status, AppendResult::Status::LedgerFull);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()).size(), 50007LL * 926);
 
-    const AppendResult two = AppendRecords(client.state.dialogs, client.state, 2, fill);
+    const AppendResult two = AppendRecords(client.dialogs, client.state, 2, fill);
     ASSERT_TRUE(two.stored());
     EXPECT_EQ(two.firstRecordNo, 50008);
     EXPECT_EQ(TempClient::readBytes(client.ledgerPath()).size(), 50009LL * 926);
@@ -81,21 +81,22 @@ TEST(LedgerAppend, ADamagedLedgerIsNotWrittenOnUntilItIsRepaired)
         if (c.cutLastEnd)
             bytes[2 * 926 - 1] = ' ';
         TempClient::writeBytes(client.ledgerPath(), bytes);
-        const AppendResult refused = StoreNewItem(client.state.dialogs, client.state, ItemRecord());
+        const AppendResult refused = StoreNewItem(client.dialogs, client.state, ItemRecord());
         EXPECT_EQ(refused.status, AppendResult::Status::Failed) << c.what;
         EXPECT_EQ(refused.io.errorCode, EBADMSG) << c.what;
         EXPECT_TRUE(LedgerWriteFailureMessage(refused.io).contains(c.named))
             << c.what << ": " << LedgerWriteFailureMessage(refused.io).toStdString();
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), bytes) << c.what;
 
-        const RepairResult repaired = RepairLedger(client.state.dialogs, client.state, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+        const RepairResult repaired =
+            RepairLedger(client.dialogs, client.state, QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
         ASSERT_TRUE(repaired.io.ok) << c.what;
         EXPECT_TRUE(repaired.wasDamaged);
         // The damaged file is kept as it was, under a dated name.
         EXPECT_EQ(TempClient::readBytes(repaired.copyPath), bytes) << c.what;
         EXPECT_TRUE(repaired.copyPath.endsWith(QStringLiteral("M在庫台帳/Ma在庫品_破損_20261201_093000.dat")));
         EXPECT_EQ(repaired.recordsKept, c.cutLastEnd ? 1 : 2) << c.what;
-        ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, ItemRecord()).stored()) << c.what;
+        ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, ItemRecord()).stored()) << c.what;
         EXPECT_EQ(TempClient::readBytes(client.ledgerPath()).size(), (repaired.recordsKept + 1) * 926) << c.what;
     }
 }

@@ -27,7 +27,7 @@ TEST(LedgerLock, AnEmptyLockLeftByAnEndedClientIsTakenOver)
         else
             TempClient::writeBytes(path, QByteArray());
 
-        LedgerLock lock(client.state);
+        LedgerLock lock(client.dialogs, client.state);
         const IoResult taken = lock.take();
 
         ASSERT_TRUE(taken.ok) << taken.detail.toStdString();
@@ -42,7 +42,7 @@ TEST(LedgerLock, KeepAliveRefreshesTheLockFilesTimeAndKeepsItsOwner)
 {
     TempClient client;
     const QString path = FileLock::ownerFileOf(client.dataFolder() + DataFileName::LedgerLock);
-    LedgerLock lock(client.state);
+    LedgerLock lock(client.dialogs, client.state);
     ASSERT_TRUE(lock.take().ok);
     const QByteArray owner = TempClient::readBytes(path);
     {
@@ -130,7 +130,7 @@ TEST(LedgerLock, ALockTakenOverIsToldWithItsOwner)
     TempClient client;
     const QString path = client.dataFolder() + DataFileName::LedgerLock;
     {
-        LedgerLock free(client.state);
+        LedgerLock free(client.dialogs, client.state);
         ASSERT_TRUE(free.take().ok);
     }
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
@@ -141,7 +141,7 @@ TEST(LedgerLock, ALockTakenOverIsToldWithItsOwner)
     const qint64 endedPid = ended.processId() ? ended.processId() : 999999;
     ASSERT_TRUE(QDir().mkdir(path));
     TempClient::writeBytes(FileLock::ownerFileOf(path), lockContents(endedPid, QSysInfo::machineHostName()));
-    LedgerLock lock(client.state);
+    LedgerLock lock(client.dialogs, client.state);
     ASSERT_TRUE(lock.take().ok);
     const QString owner = QStringLiteral("%1 (%2)").arg(QSysInfo::machineHostName()).arg(endedPid);
     ASSERT_EQ(client.dialogs.shown().size(), 1);

@@ -31,7 +31,8 @@ TEST(NoFollow, EveryWriterRefusesALinkInTheFilesPlace)
          [](TempClient&, const QString& path) { return AppendBlockToFile(path, "line\r\n"); }},
         {"ledger replacement", DataFileName::Ledger,
          [](TempClient&, const QString& path) { return ReplaceLedgerFile(path, {}); }},
-        {"new item", DataFileName::Ledger, [](TempClient& c, const QString&) { return StoreNewItem(c.state.dialogs, c.state, ItemRecord()).io; }},
+        {"new item", DataFileName::Ledger,
+         [](TempClient& c, const QString&) { return StoreNewItem(c.dialogs, c.state, ItemRecord()).io; }},
         {"opening the ledger", DataFileName::Ledger, [](TempClient& c, const QString&) { return OpenLedger(c.state); }},
     };
     for (const auto& w : writers) {
@@ -81,7 +82,7 @@ TEST(NoFollow, ALockPathThatIsAFolderOrALinkIsNamedNotTakenForAnotherClient)
     for (const auto& c : cases) {
         TempClient client;
         c.place(client.dataFolder() + DataFileName::LedgerLock, client.root());
-        LedgerLock lock(client.state);
+        LedgerLock lock(client.dialogs, client.state);
         // Not EBUSY ("another client holds it") after the wait: what is there is named.
         EXPECT_EQ(lock.take().errorCode, c.errorCode) << c.what;
     }

@@ -117,7 +117,7 @@ TEST(SettingsFiles, UnreadableDataFolderOffersRecovery)
         client.state.tables.ItemTableLoaded = true;
         client.dialogs.queueAnswer(agree ? Dialogs::Answer::Yes : Dialogs::Answer::No);
 
-        EXPECT_FALSE(ReadSharedSettingsOrRecover(client.state.dialogs, client.state));
+        EXPECT_FALSE(ReadSharedSettingsOrRecover(client.dialogs, client.state));
 
         ASSERT_EQ(client.dialogs.shown().size(), 1);
         EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
@@ -145,11 +145,11 @@ TEST(SettingsFiles, UnreadableDataFolderOffersRecovery)
 TEST(SettingsFiles, RecoveryIsNotOfferedForTheClientFolderOrWhileSuppressed)
 {
     TempClient client; // data folder = client folder, no shared settings file
-    EXPECT_FALSE(ReadSharedSettingsOrRecover(client.state.dialogs, client.state));
+    EXPECT_FALSE(ReadSharedSettingsOrRecover(client.dialogs, client.state));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 
     TempClient separate(true);
     separate.state.suppressRecovery = true;
-    EXPECT_FALSE(ReadSharedSettingsOrRecover(separate.state.dialogs, separate.state));
+    EXPECT_FALSE(ReadSharedSettingsOrRecover(separate.dialogs, separate.state));
     EXPECT_TRUE(separate.dialogs.shown().isEmpty());
 }

@@ -42,10 +42,12 @@ TEST_F(SharedSettingsChangeTest, AWriterWithAStaleCopyKeepsTheOtherClientsLines)
 {
     OtherPc other(client.state);
     // A stops all clients; B, which read the settings before, then switches the login password on.
-    ASSERT_TRUE(ChangeSharedSettings(client.state, {{SharedLine::StopAll, QStringLiteral("1")},
-                                                    {SharedLine::StopSetBy, QStringLiteral("PC-A")}}));
+    ASSERT_TRUE(ChangeSharedSettings(
+        client.dialogs, client.state.setup,
+        {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, QStringLiteral("PC-A")}}));
     other.state.setup.SharedSettings[SharedLine::FirstListCount] = QStringLiteral("9"); // unregistered edit in memory
-    ASSERT_TRUE(ChangeSharedSettings(other.state, {{SharedLine::LoginPassword, QStringLiteral("1")}}));
+    ASSERT_TRUE(
+        ChangeSharedSettings(other.dialogs, other.state.setup, {{SharedLine::LoginPassword, QStringLiteral("1")}}));
 
     const SettingsLines lines = onDisk();
     EXPECT_EQ(lines[SharedLine::StopAll], QStringLiteral("1"));
@@ -65,13 +67,13 @@ TEST_F(SharedSettingsChangeTest, TwoWritersAtOnceKeepEachOthersLines)
     OtherPc a(client.state, QStringLiteral("PC-A"));
     OtherPc b(client.state, QStringLiteral("PC-B"));
     std::atomic<int> failures{0};
-    auto writer = [&failures](AppState& state, int line) {
+    auto writer = [&failures](OtherPc& pc, int line) {
         for (int n = 1; n <= Writes; ++n)
-            if (!ChangeSharedSettings(state, {{line, QString::number(n)}}))
+            if (!ChangeSharedSettings(pc.dialogs, pc.state.setup, {{line, QString::number(n)}}))
                 ++failures;
     };
-    std::thread first(writer, std::ref(a.state), SharedLine::ImportFolder);
-    std::thread second(writer, std::ref(b.state), SharedLine::CommonDocuments);
+    std::thread first(writer, std::ref(a), SharedLine::ImportFolder);
+    std::thread second(writer, std::ref(b), SharedLine::CommonDocuments);
     first.join();
     second.join();
     EXPECT_EQ(failures, 0);
@@ -87,7 +89,8 @@ TEST_F(SharedSettingsChangeTest, AFailedWriteLeavesMemoryAndFileAsTheyWere)
     const QString path = SharedSettingsPath(client.state.setup);
     QFile::remove(path);
     ASSERT_TRUE(QFile::link(client.root() + QStringLiteral("/elsewhere.dat"), path));
-    const IoResult written = ChangeSharedSettings(client.state, {{SharedLine::StartMonth, QStringLiteral("2030/01")}});
+    const IoResult written = ChangeSharedSettings(client.dialogs, client.state.setup,
+                                                  {{SharedLine::StartMonth, QStringLiteral("2030/01")}});
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.errorCode, ELOOP);
     EXPECT_EQ(client.state.setup.SharedSettings[SharedLine::StartMonth], QStringLiteral("2026/04"));
@@ -101,11 +104,12 @@ TEST_F(SharedSettingsChangeTest, NothingIsWrittenToAFolderWhoseDataMoved)
     const QByteArray settings = TempClient::readBytes(SharedSettingsPath(client.state.setup));
     const QByteArray list = TempClient::readBytes(VocabularyPath(client.state.setup, 2));
 
-    const IoResult changed = ChangeSharedSettings(client.state, {{SharedLine::StartMonth, QStringLiteral("2027/04")}});
+    const IoResult changed = ChangeSharedSettings(client.dialogs, client.state.setup,
+                                                  {{SharedLine::StartMonth, QStringLiteral("2027/04")}});
     EXPECT_EQ(changed.errorCode, EREMCHG);
     EXPECT_EQ(changed.path, QStringLiteral("/srv/new/"));
     client.state.tables.Vocabulary.setEntry(2, 1, VocabularyEntry{QString(), QStringLiteral("歯車")});
-    EXPECT_EQ(StoreVocabularyLists(client.state).errorCode, EREMCHG);
+    EXPECT_EQ(StoreVocabularyLists(client.dialogs, client.state).errorCode, EREMCHG);
     client.state.setup.MailAddressTable[1] = QStringLiteral("a@example.jp");
     EXPECT_EQ(WriteMailAddressTable(client.state).errorCode, EREMCHG);
     EXPECT_EQ(StoreLoginPassword(client.state, QStringLiteral("secret"), 1).errorCode, EREMCHG);

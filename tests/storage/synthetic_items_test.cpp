@@ -27,7 +27,7 @@ QList<ItemRecord> readAll(AppState& state)
 TEST(SyntheticItems, EveryItemIsConsistentAndNeverShortOfStock)
 {
     TempClient client;
-    ASSERT_TRUE(AppendSyntheticItems(client.state.dialogs, client.state, 3000, 42).stored());
+    ASSERT_TRUE(AppendSyntheticItems(client.dialogs, client.state, 3000, 42).stored());
     const QList<ItemRecord> records = readAll(client.state);
     ASSERT_EQ(records.size(), 3000);
     EXPECT_TRUE(CheckLedgerFile(LedgerPath(client.state.setup)).ok());
@@ -77,9 +77,9 @@ TEST(SyntheticItems, TheSameSeedGivesTheSameItems)
     TempClient a;
     TempClient b;
     TempClient c;
-    AppendSyntheticItems(a.state.dialogs, a.state, 200, 7);
-    AppendSyntheticItems(b.state.dialogs, b.state, 200, 7);
-    AppendSyntheticItems(c.state.dialogs, c.state, 200, 8);
+    AppendSyntheticItems(a.dialogs, a.state, 200, 7);
+    AppendSyntheticItems(b.dialogs, b.state, 200, 7);
+    AppendSyntheticItems(c.dialogs, c.state, 200, 8);
     const QByteArray bytesA = TempClient::readBytes(LedgerPath(a.state.setup));
     EXPECT_EQ(bytesA.size(), 200 * ItemRecord::Length);
     EXPECT_EQ(bytesA, TempClient::readBytes(LedgerPath(b.state.setup)));
@@ -92,11 +92,11 @@ TEST(SyntheticItems, NumbersAlreadyInTheLedgerAreAvoided)
     // Record 1 holds the number record 2 would get; record 2 will be appended as the second item.
     ItemRecord record;
     record.setText(ItemField::Number, QStringLiteral("G000003"));
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, record).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, record).stored());
     record.setText(ItemField::Number, QStringLiteral("G000003-1"));
-    ASSERT_TRUE(StoreNewItem(client.state.dialogs, client.state, record).stored());
+    ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, record).stored());
 
-    ASSERT_TRUE(AppendSyntheticItems(client.state.dialogs, client.state, 3, 1).stored());
+    ASSERT_TRUE(AppendSyntheticItems(client.dialogs, client.state, 3, 1).stored());
     const QList<ItemRecord> records = readAll(client.state);
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[2].text(ItemField::Number), QStringLiteral("G000003-2"));

@@ -86,7 +86,7 @@ TEST(Vocabulary, AddingTheFirstWordToANeverWrittenList)
     TempClient client;
 
     EXPECT_EQ(AddWordQuestion(QStringLiteral("ボルト")), QStringLiteral("項目リストに ボルト を追加しますか？\r※リスト最下部に追加され"));
-    const AddWordResult added = AddWordToList(client.state, 2, QStringLiteral("ボルト"));
+    const AddWordResult added = AddWordToList(client.dialogs, client.state, 2, QStringLiteral("ボルト"));
     EXPECT_EQ(added.outcome, AddWordOutcome::Added);
     EXPECT_TRUE(added.message.isEmpty());
 
@@ -105,12 +105,12 @@ TEST(Vocabulary, AddingAWordThatIsAlreadyThere)
     writeList(client, 4, QByteArray("\"\",\"\x83\x69\x83\x62\x83\x67  \"\r\n\"\",\"\"\r\n"));
     client.state.setup.SharedSettings[5] = QStringLiteral("2");
 
-    const AddWordResult twice = AddWordToList(client.state, 4, QStringLiteral("ナット"));
+    const AddWordResult twice = AddWordToList(client.dialogs, client.state, 4, QStringLiteral("ナット"));
     EXPECT_EQ(twice.outcome, AddWordOutcome::AlreadyPresent);
     EXPECT_EQ(twice.message, QStringLiteral("項目リストに同じ語句があります。"));
 
     // The typed word is compared as typed: with a trailing space it is another word.
-    EXPECT_EQ(AddWordToList(client.state, 4, QStringLiteral("ナット ")).outcome, AddWordOutcome::Added);
+    EXPECT_EQ(AddWordToList(client.dialogs, client.state, 4, QStringLiteral("ナット ")).outcome, AddWordOutcome::Added);
     EXPECT_EQ(client.state.tables.Vocabulary.entry(4, 2).word, QStringLiteral("ナット "));
     EXPECT_EQ(client.state.setup.SharedSettings[5], QStringLiteral("3"));
 }
@@ -125,7 +125,7 @@ TEST(Vocabulary, AWordThatCannotBeSavedIsNotKept)
     // The list file's place is taken by a folder: it can be neither read nor replaced.
     ASSERT_TRUE(QDir().mkpath(VocabularyPath(client.state.setup, 4)));
 
-    const AddWordResult failed = AddWordToList(client.state, 4, QStringLiteral("座金"));
+    const AddWordResult failed = AddWordToList(client.dialogs, client.state, 4, QStringLiteral("座金"));
 
     EXPECT_EQ(failed.outcome, AddWordOutcome::SaveFailed);
     EXPECT_TRUE(failed.message.startsWith(QStringLiteral("項目リストに追加できませんでした。\r"))) << failed.message.toStdString();
@@ -152,14 +152,15 @@ TEST(Vocabulary, AWordThatDiffersOnlyInTheInputMethodsVariantIsAlreadyThere)
         client.state.tables.Vocabulary.setEntry(3, 1, {QString(), c.inList});
         client.state.setup.SharedSettings[4] = QStringLiteral("2");
         ASSERT_TRUE(WriteVocabularyLists(client.state));
-        const AddWordResult added = AddWordToList(client.state, 3, c.typed);
+        const AddWordResult added = AddWordToList(client.dialogs, client.state, 3, c.typed);
         EXPECT_EQ(added.outcome, AddWordOutcome::AlreadyPresent) << c.typed.toStdString();
         EXPECT_EQ(added.message, QStringLiteral("項目リストに同じ語句があります。"));
         EXPECT_EQ(client.state.tables.Vocabulary.wordCount(3), 1);
     }
     // A new word goes into the list as the file will give it back.
     TempClient client;
-    ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("B\u301CC")).outcome, AddWordOutcome::Added);
+    ASSERT_EQ(AddWordToList(client.dialogs, client.state, 3, QStringLiteral("B\u301CC")).outcome,
+              AddWordOutcome::Added);
     EXPECT_EQ(client.state.tables.Vocabulary.entry(3, 1).word, QStringLiteral("B\uFF5EC"));
     EXPECT_EQ(TempClient::readBytes(VocabularyPath(client.state.setup, 3)), QByteArray("\"\",\"B\x81\x60" "C\"\r\n\"\",\"\"\r\n"));
 }
@@ -173,7 +174,7 @@ TEST(Vocabulary, AFullListRefusesTheWord)
     writeList(client, 5, words);
     client.state.setup.SharedSettings[6] = QString::number(VocabularyTable::EntryCapacity + 1);
 
-    const AddWordResult full = AddWordToList(client.state, 5, QStringLiteral("new"));
+    const AddWordResult full = AddWordToList(client.dialogs, client.state, 5, QStringLiteral("new"));
 
     EXPECT_EQ(full.outcome, AddWordOutcome::ListFull);
     EXPECT_EQ(full.message, QStringLiteral("項目リストが満杯です（%1語）。\r不要な語句を削除してから追加してください。")
@@ -195,10 +196,11 @@ TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
     ASSERT_TRUE(ReadSharedSettings(other.state.setup));
     ASSERT_TRUE(ReadVocabularyLists(other.state));
 
-    ASSERT_EQ(AddWordToList(client.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::Added);
-    ASSERT_EQ(AddWordToList(other.state, 3, QStringLiteral("M12")).outcome, AddWordOutcome::Added);
+    ASSERT_EQ(AddWordToList(client.dialogs, client.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::Added);
+    ASSERT_EQ(AddWordToList(other.dialogs, other.state, 3, QStringLiteral("M12")).outcome, AddWordOutcome::Added);
     // The first PC's word is still there, and a word the first PC added is known to the second.
-    EXPECT_EQ(AddWordToList(other.state, 3, QStringLiteral("M10")).outcome, AddWordOutcome::AlreadyPresent);
+    EXPECT_EQ(AddWordToList(other.dialogs, other.state, 3, QStringLiteral("M10")).outcome,
+              AddWordOutcome::AlreadyPresent);
 
     VocabularyTable onDisk;
     ReadVocabularyList(onDisk, 3, *ReadTextLines(VocabularyPath(client.state.setup, 3)));
@@ -215,7 +217,7 @@ TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
     client.state.setup.SharedSettings[14] = QStringLiteral("在庫品No");
     client.state.setup.SharedSettings[3] = QStringLiteral("1");
 
-    PrepareDataEnvironment(client.state.dialogs, client.state);
+    PrepareDataEnvironment(client.dialogs, client.state);
 
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].text,
@@ -227,6 +229,6 @@ TEST(Vocabulary, PreparingADataFolderThatLacksItsFiles)
 
     // A second time everything is in place: nothing is said.
     client.dialogs.clear();
-    PrepareDataEnvironment(client.state.dialogs, client.state);
+    PrepareDataEnvironment(client.dialogs, client.state);
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }

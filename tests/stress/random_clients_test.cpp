@@ -102,7 +102,7 @@ QString deletable(int n) { return numbered(u"D"_s, n, 4); }
 void seedLedger(const QString& folder)
 {
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     state.setup.DataFolder = folder;
     struct Group {
@@ -119,7 +119,7 @@ void seedLedger(const QString& folder)
     };
     for (const Group& group : groups) {
         int k = 0;
-        const AppendResult appended = AppendRecords(state.dialogs, state, group.count, [&](int, ItemRecord& record) {
+        const AppendResult appended = AppendRecords(dialogs, state, group.count, [&](int, ItemRecord& record) {
             record.setText(ItemField::Number, group.number(++k));
             record.setText(ItemField::Name, group.name);
             record.setText(ItemField::Shiyo, group.shiyo);

@@ -68,7 +68,7 @@ void writeClientSettings(const QString& folder, const QString& dataFolder, const
 void seedSharedFolder(const QString& folder, const QStringList& moveItems)
 {
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     state.setup.DataFolder = folder;
     state.setup.PcName = QStringLiteral("SEED");
@@ -81,8 +81,8 @@ void seedSharedFolder(const QString& folder, const QStringList& moveItems)
     ASSERT_TRUE(WriteVocabularyLists(state));
     ChangeLog log(state, ChangeOperation::Appended);
     int m = 0;
-    const AppendResult targets = AppendRecords(state.dialogs, 
-        state, int(moveItems.size()),
+    const AppendResult targets = AppendRecords(
+        dialogs, state, int(moveItems.size()),
         [&](int, ItemRecord& record) {
             record.setText(ItemField::Number, moveItems[m++]);
             record.setText(ItemField::Name, QStringLiteral("入庫品"));
@@ -91,8 +91,8 @@ void seedSharedFolder(const QString& folder, const QStringList& moveItems)
         &log);
     ASSERT_TRUE(targets.stored());
     int k = 0;
-    ASSERT_TRUE(AppendRecords(state.dialogs, 
-                    state, SeededItems,
+    ASSERT_TRUE(AppendRecords(
+                    dialogs, state, SeededItems,
                     [&](int, ItemRecord& record) {
                         record.setText(ItemField::Number, QStringLiteral("S%1").arg(++k, 5, 10, QChar(u'0')));
                         record.setText(ItemField::Name, QStringLiteral("既存品"));

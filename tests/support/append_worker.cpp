@@ -15,13 +15,13 @@ int main(int argc, char** argv)
     if (args.size() != 4)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.DataFolder = args[1];
     const int count = args[3].toInt();
     for (int k = 1; k <= count; ++k) {
         ItemRecord item;
         item.setText(ItemField::Number, args[2] + QString::number(k));
-        if (!StoreNewItem(state.dialogs, state, item).stored())
+        if (!StoreNewItem(dialogs, state, item).stored())
             return 1;
     }
     return 0;

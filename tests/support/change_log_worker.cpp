@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     if (args.size() != 5)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.DataFolder = args[1];
     state.setup.PcName = args[2];
     const int batches = args[3].toInt();
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
         ChangeLog log(state, ChangeOperation::MonthlyImport);
         for (int k = 1; k <= lines; ++k)
             log.addLine(k, args[2] + u'-' + QString::number(b), {filler + QString::number(k)});
-        LedgerLock lock(state);
+        LedgerLock lock(dialogs, state);
         if (!lock.take())
             return 4;
         if (!log.write())

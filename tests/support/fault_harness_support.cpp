@@ -166,9 +166,9 @@ QStringList DifferingFiles(const FolderSnapshot& now, const FolderSnapshot& stat
     return differing;
 }
 
-QString SettleAsAStartDoes(AppState& state)
+QString SettleAsAStartDoes(Dialogs& dialogs, AppState& state)
 {
-    if (const RolloverSettlement settled = SettleHalfDoneRolloverNow(state); !settled.io)
+    if (const RolloverSettlement settled = SettleHalfDoneRolloverNow(dialogs, state); !settled.io)
         return QStringLiteral("a half-done rollover cannot be settled: ") + settled.io.path + u' ' + settled.io.detail;
     return QString();
 }
@@ -176,19 +176,19 @@ QString SettleAsAStartDoes(AppState& state)
 QString SettleAsAStartDoes(const QString& folder)
 {
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
     ReadClientSettings(state);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     ReadSharedSettings(state.setup);
-    return SettleAsAStartDoes(state);
+    return SettleAsAStartDoes(dialogs, state);
 }
 
 QString CheckFreshStart(const QString& folder)
 {
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
     if (!ReadClientSettings(state))
@@ -196,7 +196,7 @@ QString CheckFreshStart(const QString& folder)
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     if (!ReadSharedSettings(state.setup))
         return QStringLiteral("the shared settings cannot be read");
-    if (const QString settled = SettleAsAStartDoes(state); !settled.isEmpty())
+    if (const QString settled = SettleAsAStartDoes(dialogs, state); !settled.isEmpty())
         return settled;
     if (!ReadVocabularyLists(state))
         return QStringLiteral("the word lists cannot be read");

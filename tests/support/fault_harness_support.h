@@ -15,6 +15,7 @@ FolderSnapshot TakeSnapshot(const QString& folder);
 void CopyFolder(const QString& from, const QString& folder);
 
 struct AppState;
+class Dialogs;
 
 struct WorkerRun {
     bool killed = false;  // ended by SIGKILL
@@ -61,6 +62,6 @@ QStringList DifferingFiles(const FolderSnapshot& now, const FolderSnapshot& stat
 // What a start does before anything else, on the client folder `folder`: a year rollover left half
 // done is finished or undone. Empty when that worked, otherwise why not.
 QString SettleAsAStartDoes(const QString& folder);
-QString SettleAsAStartDoes(AppState& state);
+QString SettleAsAStartDoes(Dialogs& dialogs, AppState& state);
 
 QString CheckFreshStart(const QString& folder);

@@ -57,13 +57,13 @@ void print(const QString& text)
     std::fputc('\n', stdout);
 }
 
-void showResult(AppState& state, bool ok, const QString& message = QString())
+void showResult(Dialogs& dialogs, bool ok, const QString& message = QString())
 {
     if (!message.isEmpty())
-        state.dialogs.inform(ok ? SettingsText::ConfirmTitle : SettingsText::ErrorTitle, message);
+        dialogs.inform(ok ? SettingsText::ConfirmTitle : SettingsText::ErrorTitle, message);
 }
 
-bool prepare(AppState& state, const QString& folder, const QString& workbooks)
+bool prepare(ScriptedDialogs& dialogs, AppState& state, const QString& folder, const QString& workbooks)
 {
     state.setup.ClientSettings[ClientLine::DataFolder] = folder;
     state.setup.ClientSettings[ClientLine::PreviousDataFolder] = folder;
@@ -80,13 +80,13 @@ bool prepare(AppState& state, const QString& folder, const QString& workbooks)
     }
     if (!WriteClientSettings(state) || !WriteSharedSettings(state.setup) || !WriteVocabularyLists(state))
         return false;
-    if (!AppendSyntheticItems(state.dialogs, state, PreparedItems - 2, 7).stored())
+    if (!AppendSyntheticItems(dialogs, state, PreparedItems - 2, 7).stored())
         return false;
     // The item number file lags two items behind the ledger, so that writing it changes it.
     RebuildItemNumberTable(state);
     if (!WriteItemNumberFile(state))
         return false;
-    if (!AppendSyntheticItems(state.dialogs, state, 2, 8).stored())
+    if (!AppendSyntheticItems(dialogs, state, 2, 8).stored())
         return false;
     QDir().mkpath(folder + QStringLiteral("INP"));
     for (const QString& name : {QStringLiteral("Mb在庫品INP.xlsx"), QStringLiteral("Mb在庫品項目INP.xlsx")})
@@ -95,65 +95,66 @@ bool prepare(AppState& state, const QString& folder, const QString& workbooks)
     return true;
 }
 
-bool writeSettings(AppState& state)
+bool writeSettings(ScriptedDialogs& dialogs, AppState& state)
 {
-    const IoResult written = ChangeSharedSettings(state, {{SharedLine::StartMonth, QStringLiteral("2023/10")}});
+    const IoResult written =
+        ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, QStringLiteral("2023/10")}});
     if (!written)
-        showResult(state, false, StartMonthNotSavedMessage(written));
+        showResult(dialogs, false, StartMonthNotSavedMessage(written));
     return bool(written);
 }
 
-bool writeClientSettings(AppState& state)
+bool writeClientSettings(ScriptedDialogs& dialogs, AppState& state)
 {
     state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("0");
     const IoResult written = WriteClientSettings(state);
     if (!written)
-        showResult(state, false, ClientSettingsFailureMessage(written));
+        showResult(dialogs, false, ClientSettingsFailureMessage(written));
     return bool(written);
 }
 
-bool registerLists(AppState& state)
+bool registerLists(ScriptedDialogs& dialogs, AppState& state)
 {
     const int list = 2;
     const int next = state.tables.Vocabulary.wordCount(list) + 1;
     state.tables.Vocabulary.setEntry(list, next, VocabularyEntry{QString(), QStringLiteral("歯車")});
     state.setup.SharedSettings[ListCountLine(list)] = QString::number(next + 1);
-    const IoResult stored = StoreVocabularyLists(state);
-    showResult(state, stored.ok, stored ? ListsRegisteredMessage() : ListsNotRegisteredMessage(stored));
+    const IoResult stored = StoreVocabularyLists(dialogs, state);
+    showResult(dialogs, stored.ok, stored ? ListsRegisteredMessage() : ListsNotRegisteredMessage(stored));
     return stored.ok;
 }
 
-bool writeItemNumbers(AppState& state)
+bool writeItemNumbers(ScriptedDialogs& dialogs, AppState& state)
 {
     RebuildItemNumberTable(state);
     const IoResult written = WriteItemNumberFile(state);
     if (!written)
-        showResult(state, false, SaveFailureMessage(written));
+        showResult(dialogs, false, SaveFailureMessage(written));
     return bool(written);
 }
 
-bool storeNew(AppState& state, ScriptedDialogs& dialogs)
+bool storeNew(ScriptedDialogs& dialogs, AppState& state)
 {
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes); // "複写します" and the duplicate item number
     LedgerViewState view;
-    EditSession session(state.dialogs, state, view);
+    EditSession session(dialogs, state, view);
     session.startCorrect(1);
     return session.copy() && session.store().stored();
 }
 
 // A batch of new items in one append, as tev-cli generate makes it.
-bool generateItems(AppState& state)
+bool generateItems(ScriptedDialogs& dialogs, AppState& state)
 {
-    const AppendResult result = AppendSyntheticItems(state.dialogs, state, 40, 7);
+    const AppendResult result = AppendSyntheticItems(dialogs, state, 40, 7);
     if (!result.stored())
-        showResult(state, false, LedgerWriteFailureMessage(result.io, result.partLeft));
+        showResult(dialogs, false, LedgerWriteFailureMessage(result.io, result.partLeft));
     return result.stored();
 }
 
-bool storeCorrection(AppState& state)
+bool storeCorrection(ScriptedDialogs& dialogs, AppState& state)
 {
     LedgerViewState view;
-    EditSession session(state.dialogs, state, view);
+    EditSession session(dialogs, state, view);
     session.startCorrect(5);
     if (session.mode() != 1 || !session.selectMonthCell(QtyRow::Received, 3))
         return false;
@@ -161,43 +162,43 @@ bool storeCorrection(AppState& state)
     return session.commitEntry(QString::number(value)) && session.store().stored();
 }
 
-bool sortAndCommit(AppState& state)
+bool sortAndCommit(ScriptedDialogs& dialogs, AppState& state)
 {
-    const CommitResult committed = CommitSort(state.dialogs, state, {});
+    const CommitResult committed = CommitSort(dialogs, state, {});
     if (!committed.ok())
-        showResult(state, false, CommitFailureMessage(committed.io));
+        showResult(dialogs, false, CommitFailureMessage(committed.io));
     return committed.ok();
 }
 
-bool deleteAndCommit(AppState& state)
+bool deleteAndCommit(ScriptedDialogs& dialogs, AppState& state)
 {
     const ItemSummaryTable items = ReadItemSummary(state);
     if (items.size() < 3)
         return false;
-    const CommitResult committed = CommitDeletion(state.dialogs, state, {items[1].listed(), items[2].listed()});
+    const CommitResult committed = CommitDeletion(dialogs, state, {items[1].listed(), items[2].listed()});
     if (!committed.ok())
-        showResult(state, false, CommitFailureMessage(committed.io));
+        showResult(dialogs, false, CommitFailureMessage(committed.io));
     return committed.ok();
 }
 
-bool importItems(AppState& state, ScriptedDialogs& dialogs)
+bool importItems(ScriptedDialogs& dialogs, AppState& state)
 {
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes); // go on past the problems the check lists
-    return RunItemImport(state, ImportRunMode::Interactive, ImportRunView{}).outcome == ImportOutcome::Done;
+    return RunItemImport(dialogs, state, ImportRunMode::Interactive, ImportRunView{}).outcome == ImportOutcome::Done;
 }
 
-bool importVocabulary(AppState& state, ScriptedDialogs& dialogs)
+bool importVocabulary(ScriptedDialogs& dialogs, AppState& state)
 {
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
-    return RunVocabularyImport(state, ImportRunView{}).outcome == ImportOutcome::Done;
+    return RunVocabularyImport(dialogs, state, ImportRunView{}).outcome == ImportOutcome::Done;
 }
 
-bool rollOver(AppState& state)
+bool rollOver(ScriptedDialogs& dialogs, AppState& state)
 {
     const QString month = QStringLiteral("2024/04");
-    const RolloverResult result =
-        RollOverLedgerYear(state.dialogs, state, state.setup.SharedSettings[SharedLine::StartMonth], month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
-    showResult(state, result.ok(), RolloverMessage(result, month));
+    const RolloverResult result = RollOverLedgerYear(dialogs, state, state.setup.SharedSettings[SharedLine::StartMonth],
+                                                     month, QDateTime(QDate(2024, 4, 1), QTime(9, 0, 0)));
+    showResult(dialogs, result.ok(), RolloverMessage(result, month));
     return result.ok();
 }
 
@@ -212,40 +213,40 @@ int main(int argc, char** argv)
     const QString folder = NormaliseFolder(args[1]);
     const QString operation = args[2];
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = folder;
     state.setup.PcName = QStringLiteral("FAULT-TEST");
 
     bool ok = false;
     if (operation == QStringLiteral("prepare")) {
-        ok = args.size() == 4 && prepare(state, folder, args[3]);
+        ok = args.size() == 4 && prepare(dialogs, state, folder, args[3]);
     } else {
         state.endProgram = [] {};
-        RunStartupSequence(state.dialogs, state);
+        RunStartupSequence(dialogs, state);
         if (operation == QStringLiteral("settings"))
-            ok = writeSettings(state);
+            ok = writeSettings(dialogs, state);
         else if (operation == QStringLiteral("client-settings"))
-            ok = writeClientSettings(state);
+            ok = writeClientSettings(dialogs, state);
         else if (operation == QStringLiteral("vocabulary"))
-            ok = registerLists(state);
+            ok = registerLists(dialogs, state);
         else if (operation == QStringLiteral("item-numbers"))
-            ok = writeItemNumbers(state);
+            ok = writeItemNumbers(dialogs, state);
         else if (operation == QStringLiteral("store-new"))
-            ok = storeNew(state, dialogs);
+            ok = storeNew(dialogs, state);
         else if (operation == QStringLiteral("generate"))
-            ok = generateItems(state);
+            ok = generateItems(dialogs, state);
         else if (operation == QStringLiteral("store-correction"))
-            ok = storeCorrection(state);
+            ok = storeCorrection(dialogs, state);
         else if (operation == QStringLiteral("sort"))
-            ok = sortAndCommit(state);
+            ok = sortAndCommit(dialogs, state);
         else if (operation == QStringLiteral("delete"))
-            ok = deleteAndCommit(state);
+            ok = deleteAndCommit(dialogs, state);
         else if (operation == QStringLiteral("import-items"))
-            ok = importItems(state, dialogs);
+            ok = importItems(dialogs, state);
         else if (operation == QStringLiteral("import-vocab"))
-            ok = importVocabulary(state, dialogs);
+            ok = importVocabulary(dialogs, state);
         else if (operation == QStringLiteral("rollover"))
-            ok = rollOver(state);
+            ok = rollOver(dialogs, state);
         else
             return 2;
     }

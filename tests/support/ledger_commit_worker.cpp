@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     if (args.size() != 3)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = args[1];
     state.setup.DataFolder = args[1];
     const QString point = args[2];
@@ -49,11 +49,11 @@ int main(int argc, char** argv)
         std::puts("ready");
         std::fflush(stdout);
         for (;;) {
-            if (!CommitLedgerEdit(state.dialogs, state, reverse).ok())
+            if (!CommitLedgerEdit(dialogs, state, reverse).ok())
                 return 1;
         }
     }
-    const CommitResult result = CommitLedgerEdit(state.dialogs, state, reverse, [&](CommitStage stage, int done, int total) {
+    const CommitResult result = CommitLedgerEdit(dialogs, state, reverse, [&](CommitStage stage, int done, int total) {
         if (point == QStringLiteral("before") && stage == CommitStage::Started)
             announceAndWait("before");
         if (point == QStringLiteral("during") && stage == CommitStage::Writing && done >= total / 2)

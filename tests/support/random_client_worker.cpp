@@ -84,17 +84,18 @@ DeletionList ReadDeletionList(AppState& state)
 
 // "登　録" of the deletion panel after the rows at `chosen` (indices into list.rows) were removed
 // with "行削除".
-CommitResult CommitChosenDeletion(AppState& state, const DeletionList& list, const std::vector<int>& chosen)
+CommitResult CommitChosenDeletion(Dialogs& dialogs, AppState& state, const DeletionList& list,
+                                  const std::vector<int>& chosen)
 {
     QList<ListedRecord> removed;
     for (int index : chosen)
         removed.append(list.rows[size_t(index)].listed());
     CountAfterDeletion(state.setup, int(removed.size())); // the count of the confirmation question
-    return CommitDeletion(state.dialogs, state, removed);
+    return CommitDeletion(dialogs, state, removed);
 }
 
 // "Sort開始", the user looks at the sorted list (`userLooks`), "登　録".
-CommitResult SortLikeTheScreen(AppState& state, const std::function<void()>& userLooks)
+CommitResult SortLikeTheScreen(Dialogs& dialogs, AppState& state, const std::function<void()>& userLooks)
 {
     const SortPreview preview = PreviewSortedLedger(state);
     if (!preview.io) {
@@ -104,7 +105,7 @@ CommitResult SortLikeTheScreen(AppState& state, const std::function<void()>& use
     }
     userLooks();
     CountAfterSort(state.setup, 0);
-    return CommitSort(state.dialogs, state, {});
+    return CommitSort(dialogs, state, {});
 }
 
 } // namespace ScreenCalls
@@ -126,14 +127,14 @@ qint64 steadyMicros()
 class Worker {
 public:
     Worker(const QString& folder, int index, std::uint32_t seed, const QString& cli, const QString& scratch)
-        : m_state(m_dialogs), m_clientFolder(scratch + QStringLiteral("/client/")), m_index(index), m_random(seed),
-          m_cli(cli), m_scratch(scratch)
+        : m_clientFolder(scratch + QStringLiteral("/client/")), m_index(index), m_random(seed), m_cli(cli),
+          m_scratch(scratch)
     {
         QDir().mkpath(m_clientFolder);
         placeClientIn(folder);
         m_state.setup.ClientFolder = m_clientFolder;
         m_state.endProgram = [] {};
-        RunStartupSequence(m_state.dialogs, m_state);
+        RunStartupSequence(m_dialogs, m_state);
         m_state.setup.PcName = QStringLiteral("PC%1").arg(index);
         // Questions ("overwrite the other client's change?") are answered No: this client never
         // decides to undo another client's work.
@@ -245,7 +246,7 @@ private:
         item.setText(ItemField::Number, number);
         item.setText(ItemField::Name, QStringLiteral("試験品%1").arg(m_index));
         item.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult appended = StoreNewItem(m_state.dialogs, m_state, item);
+        const AppendResult appended = StoreNewItem(m_dialogs, m_state, item);
         if (!appended.stored()) {
             m_why = appended.io.detail;
             return false;
@@ -295,7 +296,7 @@ private:
                 return false;
         } else {
             LedgerViewState view;
-            EditSession session(m_state.dialogs, m_state, view);
+            EditSession session(m_dialogs, m_state, view);
             if (!load(session, number))
                 return false;
             pause(0, 100); // the clerk types the quantity
@@ -321,7 +322,7 @@ private:
         const QString number = QStringLiteral("C%1").arg(uniform(1, 10), 2, 10, QChar(u'0'));
         const QString value = QStringLiteral("W%1-%2").arg(m_index).arg(++m_corrections);
         LedgerViewState view;
-        EditSession session(m_state.dialogs, m_state, view);
+        EditSession session(m_dialogs, m_state, view);
         if (!load(session, number))
             return false;
         pause(0, 100);
@@ -341,7 +342,8 @@ private:
             if (!runCli({QStringLiteral("sort")}))
                 return false;
         } else {
-            const CommitResult committed = ScreenCalls::SortLikeTheScreen(m_state, [this] { pause(50, 500); });
+            const CommitResult committed =
+                ScreenCalls::SortLikeTheScreen(m_dialogs, m_state, [this] { pause(50, 500); });
             if (!committed.ok()) {
                 m_why = commitReason(committed.io);
                 return false;
@@ -377,7 +379,7 @@ private:
             return false;
         }
         pause(50, 500); // the user picks the rows
-        const CommitResult committed = ScreenCalls::CommitChosenDeletion(m_state, list, chosen);
+        const CommitResult committed = ScreenCalls::CommitChosenDeletion(m_dialogs, m_state, list, chosen);
         if (!committed.ok()) {
             m_why = commitReason(committed.io);
             return false;

@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     if (args.size() != 3)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = args[2];
     state.setup.DataFolder = args[2];
     state.setup.ClientSettings[1] = args[2];

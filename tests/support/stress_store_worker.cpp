@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     if (args.size() != 4)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = args[1];
     state.setup.DataFolder = args[1];
     const QString prefix = args[2];
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
         item.setText(ItemField::Number, number);
         item.setText(ItemField::Name, QStringLiteral("試験品") + prefix);
         item.setText(ItemField::Unit, QStringLiteral("個"));
-        const AppendResult result = StoreNewItem(state.dialogs, state, item);
+        const AppendResult result = StoreNewItem(dialogs, state, item);
         if (!result.stored()) {
             std::printf("failed %s: %s\n", qPrintable(number), qPrintable(result.io.detail));
             return 1;

@@ -19,7 +19,7 @@ public:
     QString ledgerPath() const { return m_dataFolder + QStringLiteral("Ma在庫品.dat"); }
 
     ScriptedDialogs dialogs;
-    AppState state{dialogs};
+    AppState state;
     int endRequests = 0;
 
     // Writes a settings file of the given values (1-based; missing lines empty).
@@ -39,7 +39,7 @@ private:
 struct OtherPc {
     explicit OtherPc(const AppState& like, const QString& pcName = QStringLiteral("PC-B"));
     ScriptedDialogs dialogs;
-    AppState state{dialogs};
+    AppState state;
 };
 
 // Starts `program` as another client would run, without the test's TEV_CLIENT_FOLDER, its output

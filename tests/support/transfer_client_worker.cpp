@@ -36,13 +36,13 @@ QString lastMessage(const ScriptedDialogs& dialogs)
     return dialogs.shown().isEmpty() ? QString() : dialogs.shown().last().text;
 }
 
-void storeNew(AppState& state, const QString& number)
+void storeNew(Dialogs& dialogs, AppState& state, const QString& number)
 {
     ItemRecord item;
     item.setText(ItemField::Number, number);
     item.setText(ItemField::Name, QStringLiteral("転送中試験品"));
     item.setText(ItemField::Unit, QStringLiteral("個"));
-    const AppendResult result = StoreNewItem(state.dialogs, state, item);
+    const AppendResult result = StoreNewItem(dialogs, state, item);
     if (result.stored())
         print(QStringLiteral("stored ") + number);
     else
@@ -58,7 +58,7 @@ void move(AppState& state, ScriptedDialogs& dialogs, const QString& item)
         return;
     }
     LedgerViewState view;
-    EditSession session(state.dialogs, state, view);
+    EditSession session(dialogs, state, view);
     session.startCorrect(*recordNo);
     if (session.mode() != 1 || session.item().text(ItemField::Number) != item) {
         print(QStringLiteral("refused move: the item was not loaded"));
@@ -85,10 +85,10 @@ int main(int argc, char** argv)
     if (args.size() != 5)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = args[1];
     state.endProgram = [] {};
-    RunStartupSequence(state.dialogs, state);
+    RunStartupSequence(dialogs, state);
     const QString prefix = args[2];
     const QString item = args[3];
     const qint64 millis = args[4].toLongLong() * 1000;
@@ -96,13 +96,13 @@ int main(int argc, char** argv)
     clock.start();
     for (int k = 1; clock.elapsed() < millis; ++k) {
         state.programEnded = false;
-        if (!CheckStopAll(state.dialogs, state)) {
+        if (!CheckStopAll(dialogs, state)) {
             print(QStringLiteral("stopped"));
             QThread::msleep(20);
             continue;
         }
         if (k % 2 == 0)
-            storeNew(state, prefix + QStringLiteral("-%1").arg(k, 5, 10, QChar(u'0')));
+            storeNew(dialogs, state, prefix + QStringLiteral("-%1").arg(k, 5, 10, QChar(u'0')));
         else
             move(state, dialogs, item);
         QThread::msleep(5);

@@ -49,7 +49,7 @@ bool transfer(AppState& state, ScriptedDialogs& dialogs, const QString& target, 
         dialogs.queueAnswer(Dialogs::Answer::No);  // not as it is
         dialogs.queueAnswer(Dialogs::Answer::Yes); // replace
     }
-    return TransferDataFolder(state.dialogs, state, target).outcome == TransferOutcome::Transferred;
+    return TransferDataFolder(dialogs, state, target).outcome == TransferOutcome::Transferred;
 }
 
 bool start(AppState& state, ScriptedDialogs& dialogs, const QString& answers)
@@ -58,7 +58,7 @@ bool start(AppState& state, ScriptedDialogs& dialogs, const QString& answers)
         dialogs.queueAnswer(answer == QStringLiteral("yes") ? Dialogs::Answer::Yes : Dialogs::Answer::No);
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
     state.endProgram = [] {};
-    RunStartupSequence(state.dialogs, state);
+    RunStartupSequence(dialogs, state);
     print(QStringLiteral("data-folder: ") + state.setup.DataFolder);
     LedgerCloser closer(state);
     print(QStringLiteral("records: %1").arg(OpenLedger(state) ? state.ledger.RecordCount : -1));
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     if (args.size() < 3)
         return 2;
     ScriptedDialogs dialogs;
-    AppState state(dialogs);
+    AppState state;
     state.setup.ClientFolder = NormaliseFolder(args[1]);
     bool ok = false;
     if (args[2] == QStringLiteral("transfer") && args.size() >= 4)

@@ -31,7 +31,7 @@ protected:
 
     TempClient client;
     RecordingDesktopHandover desktop;
-    ScreenHost host{client.state, desktop};
+    ScreenHost host{client.dialogs, client.state, desktop};
     int menusBuilt = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "core/excel_import/import_folder_choice.h"
 
-#include "core/storage/app_state.h"
+#include "core/storage/client_setup.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -68,7 +68,7 @@ QStringList ImportDriveRoots()
     return ImportDriveRoots(volumes, QDir::homePath());
 }
 
-StoreFolderResult StoreImportFolder(AppState& state, const QString& labelText)
+StoreFolderResult StoreImportFolder(Dialogs& dialogs, ClientSetup& setup, const QString& labelText)
 {
     StoreFolderResult result;
     const QString folder = labelText.trimmed();
@@ -76,7 +76,7 @@ StoreFolderResult StoreImportFolder(AppState& state, const QString& labelText)
         result.outcome = StoreFolderOutcome::NotSet;
         return result;
     }
-    result.io = ChangeSharedSettings(state, {{SharedLine::ImportFolder, folder}});
+    result.io = ChangeSharedSettings(dialogs, setup, {{SharedLine::ImportFolder, folder}});
     if (!result.io)
         result.outcome = StoreFolderOutcome::WriteFailed;
     return result;

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-struct AppState;
+class Dialogs;
+struct ClientSetup;
 
 // A folder picked in the folder list as the import folder: native separators, trailing
 // separators replaced by exactly one. Empty for an empty path.
@@ -34,5 +35,6 @@ struct StoreFolderResult {
     IoResult io;
 };
 // "登　録": the trimmed text of the import folder label becomes shared settings line 10 and the
-// shared settings are written; an empty label stores nothing.
-StoreFolderResult StoreImportFolder(AppState& state, const QString& labelText);
+// shared settings are written (under the settings lock, which tells `dialogs` of a lock it took
+// over); an empty label stores nothing.
+StoreFolderResult StoreImportFolder(Dialogs& dialogs, ClientSetup& setup, const QString& labelText);

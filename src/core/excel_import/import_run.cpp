@@ -7,6 +7,7 @@
 #include "core/excel_import/vocabulary_import.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
+#include "core/storage/unattended_messages.h"
 #include "core/storage/field_text.h"
 #include "core/workbook/workbook_errors.h"
 
@@ -23,15 +24,15 @@ void setBusy(const ImportRunView& view, bool busy)
 // Shows a message in an interactive run; keeps its text as the note of an unattended one.
 class RunReport {
 public:
-    RunReport(AppState& state, ImportRunMode mode, const ImportRunView& view, ImportRunResult& result)
-        : m_state(state), m_mode(mode), m_view(view), m_result(result)
+    RunReport(Dialogs& dialogs, ImportRunMode mode, const ImportRunView& view, ImportRunResult& result)
+        : m_dialogs(dialogs), m_mode(mode), m_view(view), m_result(result)
     {
     }
     void tell(const QString& title, const QString& text)
     {
         setBusy(m_view, false);
         if (m_mode == ImportRunMode::Interactive)
-            m_state.dialogs.inform(title, text);
+            m_dialogs.inform(title, text);
         else
             m_result.note = text;
     }
@@ -41,12 +42,11 @@ public:
         setBusy(m_view, false);
         if (problems.isEmpty() || m_mode == ImportRunMode::Unattended)
             return true;
-        return m_state.dialogs.askDefaultNo(ImportProblemTitle(), ImportProblemQuestion(problems))
-            == Dialogs::Answer::Yes;
+        return m_dialogs.askDefaultNo(ImportProblemTitle(), ImportProblemQuestion(problems)) == Dialogs::Answer::Yes;
     }
 
 private:
-    AppState& m_state;
+    Dialogs& m_dialogs;
     ImportRunMode m_mode;
     const ImportRunView& m_view;
     ImportRunResult& m_result;
@@ -54,10 +54,10 @@ private:
 
 // The path of the import workbook `name` in the import folder, shown on the screen. Empty
 // (the outcome set, the message told) when no import folder is set.
-QString importWorkbookPath(AppState& state, const QString& name, const ImportRunView& view, ImportRunResult& result,
-                           RunReport& report)
+QString importWorkbookPath(const ClientSetup& setup, const QString& name, const ImportRunView& view,
+                           ImportRunResult& result, RunReport& report)
 {
-    const QString folder = ImportFolderPath(state.setup);
+    const QString folder = ImportFolderPath(setup);
     if (folder.isEmpty()) {
         // Without a folder the name alone would be looked up in the working directory.
         result.outcome = ImportOutcome::Unreadable;
@@ -93,11 +93,11 @@ bool readable(const WorkbookStatus& status, const QList<ImportProblem>& problems
 
 namespace {
 
-ImportRunResult runItemImport(AppState& state, ImportRunMode mode, const ImportRunView& view)
+ImportRunResult runItemImport(Dialogs& dialogs, AppState& state, ImportRunMode mode, const ImportRunView& view)
 {
     ImportRunResult result;
-    RunReport report(state, mode, view, result);
-    if (importWorkbookPath(state, ImportWorkbookName::Items, view, result, report).isEmpty())
+    RunReport report(dialogs, mode, view, result);
+    if (importWorkbookPath(state.setup, ImportWorkbookName::Items, view, result, report).isEmpty())
         return result;
     setBusy(view, true);
     ItemImportPlan plan;
@@ -118,7 +118,7 @@ ImportRunResult runItemImport(AppState& state, ImportRunMode mode, const ImportR
         return view.progress ? view.progress(stage, done, total) : true;
     };
     setBusy(view, true);
-    const ItemImportResult applied = ApplyItemImport(state.dialogs, state, std::move(plan), progress);
+    const ItemImportResult applied = ApplyItemImport(dialogs, state, std::move(plan), progress);
     setBusy(view, false);
     if (!applied.commit.ok()) {
         result.outcome = ImportOutcome::WriteFailed;
@@ -137,29 +137,25 @@ ImportRunResult runItemImport(AppState& state, ImportRunMode mode, const ImportR
 
 } // namespace
 
-ImportRunResult RunItemImport(AppState& state, ImportRunMode mode, const ImportRunView& view)
+ImportRunResult RunItemImport(Dialogs& dialogs, AppState& state, ImportRunMode mode, const ImportRunView& view)
 {
     if (mode == ImportRunMode::Interactive)
-        return runItemImport(state, mode, view);
+        return runItemImport(dialogs, state, mode, view);
     // Nobody is there to click: whatever the layers below would show goes into the result.
-    ImportRunResult result;
-    QStringList messages;
-    {
-        UnattendedMessages diverted(state.dialogs);
-        result = runItemImport(state, mode, view);
-        messages = diverted.messages();
-    }
+    UnattendedMessages unattended;
+    ImportRunResult result = runItemImport(unattended, state, mode, view);
+    QStringList messages = unattended.messages();
     if (!result.note.isEmpty())
         messages.prepend(result.note);
     result.note = messages.join(u'\r');
     return result;
 }
 
-ImportRunResult RunVocabularyImport(AppState& state, const ImportRunView& view)
+ImportRunResult RunVocabularyImport(Dialogs& dialogs, AppState& state, const ImportRunView& view)
 {
     ImportRunResult result;
-    RunReport report(state, ImportRunMode::Interactive, view, result);
-    if (importWorkbookPath(state, ImportWorkbookName::Vocabulary, view, result, report).isEmpty())
+    RunReport report(dialogs, ImportRunMode::Interactive, view, result);
+    if (importWorkbookPath(state.setup, ImportWorkbookName::Vocabulary, view, result, report).isEmpty())
         return result;
     setBusy(view, true);
     VocabularyImportPlan plan;
@@ -171,7 +167,7 @@ ImportRunResult RunVocabularyImport(AppState& state, const ImportRunView& view)
         return result;
     }
     setBusy(view, true);
-    const IoResult written = ApplyVocabularyImport(state, plan);
+    const IoResult written = ApplyVocabularyImport(dialogs, state, plan);
     setBusy(view, false);
     if (!written) {
         result.outcome = ImportOutcome::WriteFailed;

@@ -1,14 +1,15 @@
 #pragma once
 // One run of the item or vocabulary import as the import screen starts it: find and read the
-// workbook, ask about the problems the check found, write, and say how it ended. An unattended
-// run (the timed import) asks nothing and shows no message; it goes on past problems and
-// returns what a message would have said.
+// workbook, ask about the problems the check found, write, and say how it ended, through the
+// `dialogs` given. An unattended run (the timed import) asks nothing and shows no message, not
+// even through `dialogs`; it goes on past problems and returns what a message would have said.
 #include "core/ledger/ledger_commit.h"
 
 #include <QString>
 #include <functional>
 
 struct AppState;
+class Dialogs;
 
 // What the screen shows while a run goes on.
 struct ImportRunView {
@@ -40,5 +41,5 @@ struct ImportRunResult {
     QString note;
 };
 
-ImportRunResult RunItemImport(AppState& state, ImportRunMode mode, const ImportRunView& view);
-ImportRunResult RunVocabularyImport(AppState& state, const ImportRunView& view);
+ImportRunResult RunItemImport(Dialogs& dialogs, AppState& state, ImportRunMode mode, const ImportRunView& view);
+ImportRunResult RunVocabularyImport(Dialogs& dialogs, AppState& state, const ImportRunView& view);

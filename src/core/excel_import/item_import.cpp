@@ -241,7 +241,7 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
     ItemImportResult result;
     const QString previousStart = state.setup.SharedSettings[SharedLine::StartMonth];
     if (!plan.startMonth.isEmpty()) {
-        const IoResult saved = ChangeSharedSettings(state, {{SharedLine::StartMonth, plan.startMonth}});
+        const IoResult saved = ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, plan.startMonth}});
         if (!saved) {
             result.commit.io = saved;
             return result;
@@ -284,7 +284,7 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
     if (!result.commit.ok()) {
         // The ledger is as it was; so is the start month its months are counted from.
         if (result.settingsSaved) {
-            ChangeSharedSettings(state, {{SharedLine::StartMonth, previousStart}});
+            ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, previousStart}});
             result.settingsSaved = false;
         }
         return result;

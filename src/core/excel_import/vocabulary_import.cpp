@@ -100,7 +100,7 @@ WorkbookStatus ReadVocabularyImportWorkbook(const QString& path, VocabularyImpor
     return status;
 }
 
-IoResult ApplyVocabularyImport(AppState& state, const VocabularyImportPlan& plan)
+IoResult ApplyVocabularyImport(Dialogs& dialogs, AppState& state, const VocabularyImportPlan& plan)
 {
     // The ids the entries keep are those of the files as they are now.
     ReadVocabularyLists(state);
@@ -117,7 +117,7 @@ IoResult ApplyVocabularyImport(AppState& state, const VocabularyImportPlan& plan
         state.tables.Vocabulary.setEntry(list, count + 1, VocabularyEntry{});
         state.setup.SharedSettings[ListCountLine(list)] = QString::number(count + 1);
     }
-    return StoreVocabularyLists(state);
+    return StoreVocabularyLists(dialogs, state);
 }
 
 QString VocabularyImportDoneMessage()

@@ -8,6 +8,7 @@
 #include <array>
 
 struct AppState;
+class Dialogs;
 class SheetRowCells;
 class Worksheet;
 struct WorkbookStatus;
@@ -40,8 +41,9 @@ WorkbookStatus ReadVocabularyImportWorkbook(const QString& path, VocabularyImpor
 
 // Entries 1..n of each list become the plan's words (ids kept: the lists are read from their
 // files first), the count line becomes n + 1 and entry n + 1 (the end mark) is cleared; then the
-// shared settings and the list files are written. A failed write names the file.
-IoResult ApplyVocabularyImport(AppState& state, const VocabularyImportPlan& plan);
+// shared settings and the list files are written (a settings lock taken over is told to
+// `dialogs`). A failed write names the file.
+IoResult ApplyVocabularyImport(Dialogs& dialogs, AppState& state, const VocabularyImportPlan& plan);
 
 // " 在庫品項目Excel　インポートを。" CR " 完了しました。", title "登録確認".
 QString VocabularyImportDoneMessage();

@@ -312,7 +312,7 @@ AddWordOutcome EditSession::addWordToList()
     }
     if (m_dialogs.ask(Title, AddWordQuestion(word)) != Dialogs::Answer::Yes)
         return AddWordOutcome::Declined;
-    const AddWordResult added = AddWordToList(m_state, m_view.VocabularyListNumber, word);
+    const AddWordResult added = AddWordToList(m_dialogs, m_state, m_view.VocabularyListNumber, word);
     if (!added.message.isEmpty())
         m_dialogs.inform(Title, added.message);
     return added.outcome;

@@ -130,7 +130,7 @@ StoreOutcome EditSession::storeCorrection()
     double oldValue = 0;
     std::optional<IoResult> logWritten;
     for (;;) {
-        LedgerLock lock(m_state);
+        LedgerLock lock(m_dialogs, m_state);
         if (const IoResult taken = lock.take(); !taken) {
             informLockFailure(m_dialogs, taken, outcome);
             return outcome;

@@ -127,10 +127,11 @@ int countOf(const std::vector<bool>& flags)
 
 // The commits below run under the ledger lock and append their log lines before they return;
 // the public functions report a failed log write once the lock has been released.
-CommitResult deletionLocked(AppState& state, const QList<ListedRecord>& listed, const CommitProgress& progress)
+CommitResult deletionLocked(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& listed,
+                            const CommitProgress& progress)
 {
     CommitResult result;
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -154,10 +155,11 @@ CommitResult deletionLocked(AppState& state, const QList<ListedRecord>& listed, 
     return result;
 }
 
-CommitResult sortLocked(AppState& state, const QList<ListedRecord>& listed, const CommitProgress& progress)
+CommitResult sortLocked(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& listed,
+                        const CommitProgress& progress)
 {
     CommitResult result;
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -252,11 +254,11 @@ void noteEditedRecords(ChangeLog& log, const LedgerImage& before, const std::vec
 // may be released once it is no longer needed (it is kept where the log compares records).
 using RecordsBuilder = std::function<bool(LedgerImage& ledger, bool keepImage, std::vector<ItemRecord>& records)>;
 
-CommitResult ledgerEditLocked(AppState& state, const RecordsBuilder& build, const CommitProgress& progress,
-                              const LedgerEditLog& logAs)
+CommitResult ledgerEditLocked(Dialogs& dialogs, AppState& state, const RecordsBuilder& build,
+                              const CommitProgress& progress, const LedgerEditLog& logAs)
 {
     CommitResult result;
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -319,13 +321,13 @@ quint64 RecordDigest(const char* record)
 CommitResult CommitDeletion(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
                             const CommitProgress& progress)
 {
-    return reported(dialogs, state, deletionLocked(state, removed, progress));
+    return reported(dialogs, state, deletionLocked(dialogs, state, removed, progress));
 }
 
 CommitResult CommitSort(Dialogs& dialogs, AppState& state, const QList<ListedRecord>& removed,
                         const CommitProgress& progress)
 {
-    return reported(dialogs, state, sortLocked(state, removed, progress));
+    return reported(dialogs, state, sortLocked(dialogs, state, removed, progress));
 }
 
 CommitResult CommitLedgerEdit(Dialogs& dialogs, AppState& state, const LedgerEdit& edit, const CommitProgress& progress,
@@ -340,7 +342,7 @@ CommitResult CommitLedgerEdit(Dialogs& dialogs, AppState& state, const LedgerEdi
             ledger = LedgerImage{};
         return edit(records);
     };
-    return reported(dialogs, state, ledgerEditLocked(state, build, progress, log));
+    return reported(dialogs, state, ledgerEditLocked(dialogs, state, build, progress, log));
 }
 
 CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<ItemRecord> front,
@@ -362,7 +364,7 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
         }
         return true;
     };
-    return reported(dialogs, state, ledgerEditLocked(state, build, progress, log));
+    return reported(dialogs, state, ledgerEditLocked(dialogs, state, build, progress, log));
 }
 
 int CountAfterDeletion(ClientSetup& setup, int removedCount)

@@ -43,7 +43,7 @@ IoResult writeDamagedCopy(const ClientSetup& setup, const QByteArray& bytes, con
 RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& now)
 {
     RepairResult result;
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     if (!(result.io = lock.take()))
         return result;
     RemoveLeftoverLedgerTemporaries(LedgerPath(state.setup));

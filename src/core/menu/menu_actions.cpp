@@ -15,16 +15,17 @@ namespace {
 const QString Confirm = QStringLiteral("登録確認");
 const QString Administration = QStringLiteral("管理確認");
 
-bool yes(Dialogs& dialogs, AppState& state, const QString& text)
+bool yes(Dialogs& dialogs, const QString& text)
 {
     return dialogs.ask(Confirm, text) == Dialogs::Answer::Yes;
 }
 
 // Stores the stop flag and who set it; the other lines stay as other clients left them.
-void storeStop(AppState& state, bool stopped)
+void storeStop(Dialogs& dialogs, ClientSetup& setup, bool stopped)
 {
-    ChangeSharedSettings(state, {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
-                                 {SharedLine::StopSetBy, stopped ? state.setup.PcName : QString()}});
+    ChangeSharedSettings(dialogs, setup,
+                         {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
+                          {SharedLine::StopSetBy, stopped ? setup.PcName : QString()}});
 }
 
 // Rights are switched on only by someone who knows the login password, when the folder has one:
@@ -98,7 +99,7 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
 {
     const QString question = QStringLiteral("管理者権限設定　　　はい＝有(ピンク）　　いいえ＝無（白）　　") + u'\r'
         + QStringLiteral("　はいで初期設定・項目リスト数の設定の機能SWを表示　");
-    if (yes(dialogs, state, question)) {
+    if (yes(dialogs, question)) {
         ReadClientSettings(state);
         if (HasAdministratorRights(state.setup)) {
             // Nothing to prove, but a Yes also switches view-only off: an administrator's setting.
@@ -121,10 +122,10 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
         return AdministratorChange::Unchanged;
     const QString release = QStringLiteral("当クライアントで、サーバー停止の設定を行ってます。　") + u'\r'
         + QStringLiteral("　サーバー停止を解除し管理権限を無しにしますか？　");
-    if (!yes(dialogs, state, release))
+    if (!yes(dialogs, release))
         return AdministratorChange::Unchanged;
     setAdministratorRights(state, false);
-    storeStop(state, false);
+    storeStop(dialogs, state.setup, false);
     return AdministratorChange::OffAndRelease;
 }
 
@@ -137,14 +138,14 @@ std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuS
     }
     if (RefuseUntilLoggedIn(dialogs, menu))
         return std::nullopt;
-    const bool stop = yes(dialogs, state, joinLines({QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定"),
-                                            QStringLiteral("はい（ピンク）で全クライアントサーバー使用停止"),
-                                            QStringLiteral("　※但し当管理者権限パソコンのみ通常通り使えます。"),
-                                            QStringLiteral("いいえ（白）で制限解除、使用可能状態になります。"),
-                                            QStringLiteral("　※解除設定は管理者権限設定パソコンで使用禁止にした"),
-                                            QStringLiteral("　　パソコンでしか解除できません。"),
-                                            QStringLiteral("　　他の管理者権限設定パソコンも解除できません。")}));
-    storeStop(state, stop);
+    const bool stop = yes(dialogs, joinLines({QStringLiteral("管理者権限で全クライアントのデータサーバ―使用停止設定"),
+                                              QStringLiteral("はい（ピンク）で全クライアントサーバー使用停止"),
+                                              QStringLiteral("　※但し当管理者権限パソコンのみ通常通り使えます。"),
+                                              QStringLiteral("いいえ（白）で制限解除、使用可能状態になります。"),
+                                              QStringLiteral("　※解除設定は管理者権限設定パソコンで使用禁止にした"),
+                                              QStringLiteral("　　パソコンでしか解除できません。"),
+                                              QStringLiteral("　　他の管理者権限設定パソコンも解除できません。")}));
+    storeStop(dialogs, state.setup, stop);
     WriteClientSettings(state);
     return stop;
 }
@@ -153,9 +154,9 @@ bool ReleaseStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu)
 {
     if (!HasAdministratorRights(state.setup) || RefuseUntilLoggedIn(dialogs, menu))
         return false;
-    if (!yes(dialogs, state, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
-                        + QStringLiteral("全クライアント停止を解除します。")))
+    if (!yes(dialogs, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
+                          + QStringLiteral("全クライアント停止を解除します。")))
         return false;
-    storeStop(state, false);
+    storeStop(dialogs, state.setup, false);
     return true;
 }

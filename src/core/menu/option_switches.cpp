@@ -19,11 +19,11 @@ void readSettingsOf(Dialogs& dialogs, AppState& state, const OptionSwitchLine& l
         ReadClientSettings(state);
 }
 
-void storeSwitch(AppState& state, const OptionSwitchLine& line, bool on)
+void storeSwitch(Dialogs& dialogs, AppState& state, const OptionSwitchLine& line, bool on)
 {
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
     if (line.shared) {
-        ChangeSharedSettings(state, {{line.line, value}});
+        ChangeSharedSettings(dialogs, state.setup, {{line.line, value}});
     } else {
         state.setup.ClientSettings[line.line] = value;
         WriteClientSettings(state);
@@ -108,7 +108,7 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
 
     const OptionSwitchLine line = LineOf(id);
     readSettingsOf(dialogs, state, line);
-    storeSwitch(state, line, on);
+    storeSwitch(dialogs, state, line, on);
 
     if (id == OptionSwitch::LoginPassword) {
         if (on)

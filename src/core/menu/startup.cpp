@@ -4,6 +4,7 @@
 #include "core/settings/mail_address_file.h"
 #include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/ledger_lock.h"
 #include "core/storage/settings_files.h"
@@ -24,7 +25,7 @@ namespace {
 // anything else reads the start month.
 void settleHalfDoneRollover(Dialogs& dialogs, AppState& state)
 {
-    const RolloverSettlement settled = SettleHalfDoneRolloverNow(state);
+    const RolloverSettlement settled = SettleHalfDoneRolloverNow(dialogs, state);
     if (const QString text = RolloverSettlementMessage(settled); !text.isEmpty())
         dialogs.inform(settled.io ? QStringLiteral("登録確認") : QStringLiteral("異常確認"), text);
 }

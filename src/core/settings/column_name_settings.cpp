@@ -84,37 +84,37 @@ QString ColumnNameEdits::setSize(AppState& state, int row, const QString& size)
     return state.setup.SharedSettings[line];
 }
 
-void ColumnNameEdits::reapply(AppState& state) const
+void ColumnNameEdits::reapply(ClientSetup& setup) const
 {
     for (const auto& [line, value] : m_lines)
-        state.setup.SharedSettings[line] = value;
+        setup.SharedSettings[line] = value;
 }
 
-IoResult ColumnNameEdits::setLimit(AppState& state, const QString& limit)
+IoResult ColumnNameEdits::setLimit(Dialogs& dialogs, ClientSetup& setup, const QString& limit)
 {
-    state.setup.SharedSettings[SharedLine::ListSizeLimit] = limit.trimmed();
-    m_lines[SharedLine::ListSizeLimit] = state.setup.SharedSettings[SharedLine::ListSizeLimit];
-    return write(state);
+    setup.SharedSettings[SharedLine::ListSizeLimit] = limit.trimmed();
+    m_lines[SharedLine::ListSizeLimit] = setup.SharedSettings[SharedLine::ListSizeLimit];
+    return write(dialogs, setup);
 }
 
-IoResult ColumnNameEdits::registerNames(AppState& state)
+IoResult ColumnNameEdits::registerNames(Dialogs& dialogs, ClientSetup& setup)
 {
-    const IoResult result = write(state);
+    const IoResult result = write(dialogs, setup);
     if (result)
-        RebuildColumnCaptions(state.setup);
+        RebuildColumnCaptions(setup);
     return result;
 }
 
 // A failed write keeps the edits pending, so a later write can still store them.
-IoResult ColumnNameEdits::write(AppState& state)
+IoResult ColumnNameEdits::write(Dialogs& dialogs, ClientSetup& setup)
 {
     SharedSettingsChanges changes;
     for (const auto& [line, value] : m_lines)
         changes.append({line, value});
-    const IoResult result = ChangeSharedSettings(state, changes);
+    const IoResult result = ChangeSharedSettings(dialogs, setup, changes);
     if (result)
         m_lines.clear();
     else
-        reapply(state);
+        reapply(setup);
     return result;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 struct AppState;
+class Dialogs;
 struct ClientSetup;
 
 namespace ColumnNames {
@@ -53,18 +54,19 @@ public:
     // Sets the size of row `row` (1..5), trimmed, and marks the edit pending. Returns it.
     QString setSize(AppState& state, int row, const QString& size);
     // Puts the edits not yet written back over the shared settings in memory.
-    void reapply(AppState& state) const;
+    void reapply(ClientSetup& setup) const;
     bool hasUnwritten() const { return !m_lines.empty(); }
     // Drops the edits not yet written; the shared settings in memory still hold them until read.
     void forget() { m_lines.clear(); }
 
-    // Sets line 22 to the trimmed choice and writes the shared settings with every edit so far.
-    IoResult setLimit(AppState& state, const QString& limit);
+    // Sets line 22 to the trimmed choice and writes the shared settings with every edit so far
+    // (under the settings lock, which tells `dialogs` of a lock it took over).
+    IoResult setLimit(Dialogs& dialogs, ClientSetup& setup, const QString& limit);
     // Writes the shared settings with every edit and rebuilds ColumnCaptions from them.
-    IoResult registerNames(AppState& state);
+    IoResult registerNames(Dialogs& dialogs, ClientSetup& setup);
 
 private:
-    IoResult write(AppState& state);
+    IoResult write(Dialogs& dialogs, ClientSetup& setup);
 
     std::map<int, QString> m_lines; // shared settings line -> value
 };

@@ -63,19 +63,19 @@ SettleOutcome SettleDataFolder(Dialogs& dialogs, AppState& state, const Transfer
     const std::optional<QString> movedTo = MovedDataFolder(source);
     if (movedTo && SameFolder(*movedTo, target)) {
         // The old folder was marked: the data are whole in the target.
-        const IoResult placed = CompleteTransfer(state, source, target);
+        const IoResult placed = CompleteTransfer(dialogs, state, source, target);
         informIfFailed(dialogs, state, placed);
         dialogs.inform(DataFolderText::ConfirmTitle, TransferCompletedLaterMessage(target));
         return SettleOutcome::Completed;
     }
     if (movedTo) {
         // Another transfer moved the old folder's data elsewhere: there is nothing left to copy here.
-        informIfFailed(dialogs, state, GiveUpTransfer(state, source, target));
+        informIfFailed(dialogs, state, GiveUpTransfer(dialogs, state, source, target));
         dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(*movedTo));
         return SettleOutcome::GivenUp;
     }
     if (dialogs.ask(DataFolderText::ConfirmTitle, HalfDoneTransferQuestion(source, target)) == Dialogs::Answer::Yes) {
-        informIfFailed(dialogs, state, GiveUpTransfer(state, source, target));
+        informIfFailed(dialogs, state, GiveUpTransfer(dialogs, state, source, target));
         dialogs.inform(DataFolderText::ConfirmTitle, TransferGivenUpMessage(source));
         return SettleOutcome::GivenUp;
     }

@@ -115,9 +115,10 @@ class TransferRun {
 public:
     // `resuming`: the client settings name a transfer that did not end, so a stop set by this PC
     // is that transfer's; otherwise it is an administrator's and stays.
-    TransferRun(AppState& state, const TransferHooks& hooks, TransferResult& result, bool replacing, bool resuming)
-        : m_state(state), m_hooks(hooks), m_result(result), m_replacing(replacing), m_resuming(resuming),
-          m_source(result.source), m_target(result.target)
+    TransferRun(Dialogs& dialogs, AppState& state, const TransferHooks& hooks, TransferResult& result, bool replacing,
+                bool resuming)
+        : m_dialogs(dialogs), m_state(state), m_hooks(hooks), m_result(result), m_replacing(replacing),
+          m_resuming(resuming), m_source(result.source), m_target(result.target)
     {
     }
 
@@ -150,9 +151,9 @@ public:
         // The locks are released; the stop goes in either case, in a moved folder too.
         if (m_stopIsOurs) {
             if (stage == Stage::Committed)
-                ChangeSharedSettingsAfterMove(m_state, m_stopRelease);
+                ChangeSharedSettingsAfterMove(m_dialogs, m_state.setup, m_stopRelease);
             else
-                ChangeSharedSettings(m_state, m_stopRelease);
+                ChangeSharedSettings(m_dialogs, m_state.setup, m_stopRelease);
         }
         if (stage != Stage::Committed) {
             m_result.copiesPending = stage == Stage::CopiesPlaced;
@@ -167,33 +168,33 @@ public:
     }
 
     // The messages of the run, shown once everything is released.
-    void report(Dialogs& dialogs)
+    void report()
     {
         for (const FileFailure& file : m_failures)
             m_result.failedFiles.append(file.name);
         if (const IoResult& failure = m_result.failure; !failure.ok) {
             if (failure.errorCode == EBUSY)
-                dialogs.inform(DataFolderText::ConfirmTitle, TransferBusyMessage(m_source));
+                m_dialogs.inform(DataFolderText::ConfirmTitle, TransferBusyMessage(m_source));
             else if (failure.errorCode == EREMCHG)
-                dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(failure.path));
+                m_dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(failure.path));
             else
-                dialogs.inform(DataFolderText::ErrorTitle,
-                                       TransferNotStartedMessage(m_source, reasonOf(failure), failure.path));
+                m_dialogs.inform(DataFolderText::ErrorTitle,
+                                 TransferNotStartedMessage(m_source, reasonOf(failure), failure.path));
             return;
         }
         for (const FileFailure& file : m_failures)
-            dialogs.inform(DataFolderText::ConfirmTitle,
-                                   CopyFailedMessage(file.name, file.differs ? CopyDiffersReason() : reasonOf(file.io)));
+            m_dialogs.inform(DataFolderText::ConfirmTitle,
+                             CopyFailedMessage(file.name, file.differs ? CopyDiffersReason() : reasonOf(file.io)));
         if (m_result.outcome != TransferOutcome::Transferred) {
-            dialogs.inform(DataFolderText::ConfirmTitle, TransferNotDoneMessage(m_source, m_result.copiesPending));
+            m_dialogs.inform(DataFolderText::ConfirmTitle, TransferNotDoneMessage(m_source, m_result.copiesPending));
             return;
         }
         if (!m_switched)
-            dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(m_switched));
+            m_dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(m_switched));
         QString done = TransferCompleteMessage();
         if (!m_result.keptCopies.isEmpty())
             done = joinLines({done, ReplacedDataKeptMessage(backupFolder())});
-        dialogs.inform(DataFolderText::ConfirmTitle, done);
+        m_dialogs.inform(DataFolderText::ConfirmTitle, done);
     }
 
 private:
@@ -213,7 +214,8 @@ private:
         // Released, the lines read as they did before.
         m_stopRelease = {{SharedLine::StopAll, stop.flag}, {SharedLine::StopSetBy, stop.setBy}};
         const IoResult set = ChangeSharedSettings(
-            m_state, {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, m_state.setup.PcName}});
+            m_dialogs, m_state.setup,
+            {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, m_state.setup.PcName}});
         m_stopIsOurs = bool(set);
         return set;
     }
@@ -232,12 +234,12 @@ private:
         std::unique_ptr<LedgerLock> ledgerLock;
         std::unique_ptr<SharedSettingsLock> settingsLock;
         if (m_sourceWritable) {
-            ledgerLock = std::make_unique<LedgerLock>(m_state);
+            ledgerLock = std::make_unique<LedgerLock>(m_dialogs, m_state);
             if (const IoResult taken = ledgerLock->take(); !taken) {
                 m_result.failure = taken;
                 return Stage::NotCopied;
             }
-            settingsLock = std::make_unique<SharedSettingsLock>(m_state);
+            settingsLock = std::make_unique<SharedSettingsLock>(m_dialogs, m_state.setup);
             if (const IoResult taken = settingsLock->take(); !taken) {
                 m_result.failure = taken;
                 return Stage::NotCopied;
@@ -406,6 +408,7 @@ private:
         return true;
     }
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     const TransferHooks& m_hooks;
     TransferResult& m_result;
@@ -426,9 +429,9 @@ TransferResult runTransfer(Dialogs& dialogs, AppState& state, TransferResult res
 {
     result.copiesAccepted = true;
     const bool resuming = !FieldText(state.setup.ClientSettings[ClientLine::TransferTarget]).isEmpty();
-    TransferRun run(state, hooks, result, replacing, resuming);
+    TransferRun run(dialogs, state, hooks, result, replacing, resuming);
     run.run();
-    run.report(dialogs);
+    run.report();
     state.EditPending = false;
     return result;
 }
@@ -532,7 +535,7 @@ TransferResult FinishTransfer(Dialogs& dialogs, AppState& state, const QString& 
     return runTransfer(dialogs, state, result, replacing, hooks);
 }
 
-IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& target)
+IoResult GiveUpTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target)
 {
     state.closeAllFiles();
     // A transfer mark stays: the copies that took their places are then known as this source's
@@ -540,18 +543,18 @@ IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& t
     RemoveTransferCopies(target);
     state.setup.DataFolder = NormaliseFolder(source);
     if (stopIsOurs(state.setup, readStop(state)) && !MovedDataFolder(state.setup.DataFolder))
-        ChangeSharedSettings(state, StopReleased);
+        ChangeSharedSettings(dialogs, state.setup, StopReleased);
     const IoResult placed = placeClient(state, state.setup.DataFolder, QString());
     workIn(state, state.setup.DataFolder);
     return placed;
 }
 
-IoResult CompleteTransfer(AppState& state, const QString& source, const QString& target)
+IoResult CompleteTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target)
 {
     state.closeAllFiles();
     state.setup.DataFolder = NormaliseFolder(source);
     if (stopIsOurs(state.setup, readStop(state)))
-        ChangeSharedSettingsAfterMove(state, StopReleased);
+        ChangeSharedSettingsAfterMove(dialogs, state.setup, StopReleased);
     RemoveTransferMark(target);
     const IoResult placed = placeClient(state, NormaliseFolder(target), QString());
     workIn(state, NormaliseFolder(target));

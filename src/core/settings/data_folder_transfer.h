@@ -85,8 +85,8 @@ TransferResult FinishTransfer(Dialogs& dialogs, AppState& state, const QString& 
 // from the target, the stop it set in the source is released and the client stays on the source.
 // Copies that had taken their places stay, with the transfer's mark: a later transfer from the
 // same source replaces them without asking, as its own.
-IoResult GiveUpTransfer(AppState& state, const QString& source, const QString& target);
+IoResult GiveUpTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target);
 
 // The steps after the old folder was marked as moved to `target`: the stop in the old folder
 // released, the target's mark removed, and this client switched to the target.
-IoResult CompleteTransfer(AppState& state, const QString& source, const QString& target);
+IoResult CompleteTransfer(Dialogs& dialogs, AppState& state, const QString& source, const QString& target);

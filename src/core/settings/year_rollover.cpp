@@ -127,7 +127,9 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
         return true;
     };
     log.whileLocked = [&]() -> IoResult {
-        if (const IoResult month = ChangeSharedSettings(state, {{SharedLine::StartMonth, FieldText(toMonth)}}); !month)
+        const IoResult month =
+            ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, FieldText(toMonth)}});
+        if (!month)
             return month;
         return RemoveRolloverMark(state.setup.DataFolder);
     };
@@ -148,7 +150,7 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
         if (markWritten) {
             // The mark is settled on the ledger as it is: normally the old one (the mark goes); a
             // replacement that happened after all is completed instead.
-            LedgerLock lock(state);
+            LedgerLock lock(dialogs, state);
             const IoResult taken = lock.take();
             if (lock.settlement().kind == RolloverSettlement::Kind::Finished) {
                 result.outcome = taken ? RolloverOutcome::Done : RolloverOutcome::SettingsFailed;

@@ -1,19 +1,19 @@
 #pragma once
 // The state the screens share, as the few objects it holds: this client's setup (folders and
-// settings), the open ledger, the tables kept beside it, and the services of the running
-// program (messages, ending it). One instance, created in main() (or by a test on a temporary
-// folder) and passed by reference. What only one part uses lives with that part: the menu's
-// flags in MenuSession, the item being edited in EditSession.
+// settings), the open ledger, the tables kept beside it, and ending the running program. One
+// instance, created in main() (or by a test on a temporary folder) and passed by reference. What
+// only one part uses lives with that part: the menu's flags in MenuSession, the item being edited
+// in EditSession. The message service is not part of it: an operation that talks to the user
+// takes the Dialogs it talks through.
 #include "core/storage/client_setup.h"
 #include "core/storage/item_tables.h"
 #include "core/storage/ledger_files.h"
-#include "core/storage/routed_dialogs.h"
 
 #include <QString>
 #include <functional>
 
 struct AppState {
-    explicit AppState(Dialogs& dialogs) : dialogs(dialogs) {}
+    AppState() = default;
     AppState(const AppState&) = delete;
     AppState& operator=(const AppState&) = delete;
 
@@ -24,8 +24,6 @@ struct AppState {
     LedgerFiles ledger;
     ItemTables tables;
 
-    // Every message box of the program goes through here (see RoutedDialogs).
-    RoutedDialogs dialogs;
     // Ends the program at once (the stop-all check, fatal file errors). The application sets it
     // to quit; tests record the call.
     std::function<void()> endProgram;

@@ -85,7 +85,7 @@ void ReadItemNumberFile(AppState& state)
     }
 }
 
-void BringItemNumberTableUpToDate(AppState& state, const QDate& today)
+void BringItemNumberTableUpToDate(Dialogs& dialogs, AppState& state, const QDate& today)
 {
     if (state.tables.ItemTableLoaded) {
         ReadItemNumberFile(state);
@@ -102,7 +102,7 @@ void BringItemNumberTableUpToDate(AppState& state, const QDate& today)
     }
     if (days >= 1) {
         lastRebuild = todayText(today);
-        ChangeSharedSettings(state, {{SharedLine::LastRebuildDate, lastRebuild}});
+        ChangeSharedSettings(dialogs, state.setup, {{SharedLine::LastRebuildDate, lastRebuild}});
         RebuildItemNumberTable(state);
         WriteItemNumberFile(state);
     } else {

@@ -7,6 +7,7 @@
 #include <optional>
 
 struct AppState;
+class Dialogs;
 
 // Reads every ledger record into the table and sums the stock values into TotalStockValue.
 void RebuildItemNumberTable(AppState& state);
@@ -18,8 +19,9 @@ IoResult WriteItemNumberFile(AppState& state);
 // missing) the table is rebuilt from the ledger and written instead.
 void ReadItemNumberFile(AppState& state);
 // The daily check run when the ledger screen opens: rebuilds at most once a day (the date of
-// the last rebuild is shared settings line 13), otherwise reads the file.
-void BringItemNumberTableUpToDate(AppState& state, const QDate& today);
+// the last rebuild is shared settings line 13, stored under the settings lock, which tells
+// `dialogs` of a lock it took over), otherwise reads the file.
+void BringItemNumberTableUpToDate(Dialogs& dialogs, AppState& state, const QDate& today);
 
 // Sum of text[6] over all records (0 when the ledger cannot be opened).
 double SumStockValue(AppState& state);

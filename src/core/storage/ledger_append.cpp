@@ -31,12 +31,12 @@ void noteAppended(ChangeLog& log, bool perRecord, const std::vector<char>& bytes
     }
 }
 
-AppendResult appendUnderLock(AppState& state, int count,
+AppendResult appendUnderLock(Dialogs& dialogs, AppState& state, int count,
                              const std::function<void(int recordNo, ItemRecord& record)>& fill, ChangeLog& log,
                              bool perRecord)
 {
     AppendResult result;
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     if (IoResult taken = lock.take(); !taken) {
         result.status = taken.errorCode == EBUSY ? AppendResult::Status::Busy : AppendResult::Status::Failed;
         result.io = taken;
@@ -94,7 +94,7 @@ AppendResult AppendRecords(Dialogs& dialogs, AppState& state, int count,
                            const std::function<void(int recordNo, ItemRecord& record)>& fill, ChangeLog* log)
 {
     ChangeLog counted(state, ChangeOperation::Appended);
-    const AppendResult result = appendUnderLock(state, count, fill, log ? *log : counted, log != nullptr);
+    const AppendResult result = appendUnderLock(dialogs, state, count, fill, log ? *log : counted, log != nullptr);
     // Told once the lock is released, so that other clients are not kept waiting.
     if (result.stored())
         ReportChangeLogResult(dialogs, state, result.logWritten);

@@ -1,14 +1,16 @@
 #include "core/storage/ledger_lock.h"
 
 #include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
 #include "core/storage/rollover_mark.h"
 
 #include <cerrno>
 
-LedgerLock::LedgerLock(AppState& state)
-    : m_state(state), m_lock(state.setup.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"))
+LedgerLock::LedgerLock(Dialogs& dialogs, AppState& state)
+    : m_dialogs(dialogs), m_state(state),
+      m_lock(state.setup.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"))
 {
 }
 
@@ -17,12 +19,12 @@ IoResult LedgerLock::take()
     if (const IoResult taken = m_lock.take(); !taken)
         return taken;
     if (!m_lock.takenOverFrom().isEmpty())
-        m_state.dialogs.notify(QStringLiteral("確認"), LockTakenOverNotice(QStringLiteral("台帳"), m_lock.takenOverFrom()));
+        m_dialogs.notify(QStringLiteral("確認"), LockTakenOverNotice(QStringLiteral("台帳"), m_lock.takenOverFrom()));
     if (const IoResult moved = RefuseWhenMoved(m_state.setup.DataFolder); !moved) {
         m_lock.release();
         return moved;
     }
-    m_settlement = SettleHalfDoneRollover(m_state);
+    m_settlement = SettleHalfDoneRollover(m_dialogs, m_state);
     if (!m_settlement.io) {
         m_lock.release();
         return m_settlement.io;
@@ -30,12 +32,12 @@ IoResult LedgerLock::take()
     return IoResult::success();
 }
 
-RolloverSettlement SettleHalfDoneRolloverNow(AppState& state)
+RolloverSettlement SettleHalfDoneRolloverNow(Dialogs& dialogs, AppState& state)
 {
     IoResult unreadable;
     if (!ReadRolloverMark(state.setup.DataFolder, &unreadable) && unreadable)
         return {};
-    LedgerLock lock(state);
+    LedgerLock lock(dialogs, state);
     const IoResult taken = lock.take();
     RolloverSettlement settlement = lock.settlement();
     if (!taken && settlement.io) {

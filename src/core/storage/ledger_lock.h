@@ -9,10 +9,13 @@
 #include "core/storage/rollover_mark.h"
 
 struct AppState;
+class Dialogs;
 
 class LedgerLock {
 public:
-    explicit LedgerLock(AppState& state);
+    // Taking it tells `dialogs` (Dialogs::notify) when it took over a lock left behind, and settles
+    // a rollover through them.
+    LedgerLock(Dialogs& dialogs, AppState& state);
     // Waits a while for the lock. A failure names the lock file: EBUSY while another client holds
     // it, otherwise the error that kept the lock file from being written (ENOSPC, EACCES, …); or
     // the moved folder; or the rollover mark that could not be settled. The lock is not held after
@@ -26,6 +29,7 @@ public:
     const RolloverSettlement& settlement() const { return m_settlement; }
 
 private:
+    Dialogs& m_dialogs;
     AppState& m_state;
     FileLock m_lock;
     RolloverSettlement m_settlement;
@@ -33,4 +37,4 @@ private:
 
 // At start-up: when a rollover's mark stands in the data folder, takes the ledger lock (which
 // settles it) and releases it again. Kind None when there was nothing to settle.
-RolloverSettlement SettleHalfDoneRolloverNow(AppState& state);
+RolloverSettlement SettleHalfDoneRolloverNow(Dialogs& dialogs, AppState& state);

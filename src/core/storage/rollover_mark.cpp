@@ -94,7 +94,7 @@ QStringList RolloverLogFacts(const RolloverMark& mark)
     return {mark.from + QStringLiteral(" → ") + mark.to, copyFact(mark)};
 }
 
-RolloverSettlement SettleHalfDoneRollover(AppState& state)
+RolloverSettlement SettleHalfDoneRollover(Dialogs& dialogs, AppState& state)
 {
     RolloverSettlement settlement;
     IoResult problem;
@@ -125,7 +125,8 @@ RolloverSettlement SettleHalfDoneRollover(AppState& state)
         log.addSummary(QStringList{QStringLiteral("件数: %1").arg(ledger.count)} + RolloverLogFacts(*mark));
         log.write(); // the log follows the data; a failed line does not block the year
     }
-    if (const IoResult month = ChangeSharedSettings(state, {{SharedLine::StartMonth, mark->to}}); !month) {
+    if (const IoResult month = ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, mark->to}});
+        !month) {
         settlement.io = month;
         return settlement;
     }

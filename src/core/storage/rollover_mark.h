@@ -14,6 +14,7 @@
 #include <optional>
 
 struct AppState;
+class Dialogs;
 
 struct RolloverMark {
     QString from;       // the start month before, "yyyy/mm"
@@ -44,8 +45,9 @@ struct RolloverSettlement {
     IoResult io; // a mark that could not be settled: nothing may be written until it is
 };
 
-// Called with the ledger lock held: settles a mark left by a rollover that did not end.
-RolloverSettlement SettleHalfDoneRollover(AppState& state);
+// Called with the ledger lock held: settles a mark left by a rollover that did not end (its start
+// month is stored under the settings lock, which tells `dialogs` of a lock it took over).
+RolloverSettlement SettleHalfDoneRollover(Dialogs& dialogs, AppState& state);
 
 // What the user is told about a settled rollover, or about a mark that could not be settled
 // (lines joined by CR); empty when there was nothing to settle.

@@ -1,6 +1,7 @@
 #include "core/storage/shared_settings_change.h"
 
-#include "core/storage/app_state.h"
+#include "core/storage/client_setup.h"
+#include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
@@ -18,14 +19,14 @@ QString folderOf(const QString& path)
     return path.left(end);
 }
 
-IoResult changeLocked(AppState& state, const SharedSettingsChanges& changes, bool evenWhenMoved)
+IoResult changeLocked(ClientSetup& setup, const SharedSettingsChanges& changes, bool evenWhenMoved)
 {
-    const QString path = SharedSettingsPath(state.setup);
+    const QString path = SharedSettingsPath(setup);
     if (!evenWhenMoved)
         if (const IoResult moved = RefuseWhenMoved(folderOf(path)); !moved)
             return moved;
     // The file as other clients left it; lines it lacks (a new folder, a short file) keep memory's.
-    SettingsLines lines = SharedSettingsInFile(state.setup);
+    SettingsLines lines = SharedSettingsInFile(setup);
     for (const auto& [line, value] : changes)
         if (line >= 1 && line <= SettingsLineCount)
             lines[size_t(line)] = value;
@@ -33,23 +34,24 @@ IoResult changeLocked(AppState& state, const SharedSettingsChanges& changes, boo
         lines[size_t(i)] = FieldText(lines[size_t(i)]);
     const IoResult written = WriteSettingsFile(path, lines);
     if (written)
-        state.setup.SharedSettings = lines;
+        setup.SharedSettings = lines;
     return written;
 }
 
-IoResult change(AppState& state, const SharedSettingsChanges& changes, bool evenWhenMoved)
+IoResult change(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes, bool evenWhenMoved)
 {
-    SharedSettingsLock lock(state);
+    SharedSettingsLock lock(dialogs, setup);
     if (const IoResult taken = lock.take(); !taken)
         return taken;
-    return changeLocked(state, changes, evenWhenMoved);
+    return changeLocked(setup, changes, evenWhenMoved);
 }
 
 } // namespace
 
-SharedSettingsLock::SharedSettingsLock(AppState& state)
-    : m_dialogs(state.dialogs),
-      m_lock(folderOf(SharedSettingsPath(state.setup)) + DataFileName::SharedSettingsLock, QStringLiteral("the settings lock"))
+SharedSettingsLock::SharedSettingsLock(Dialogs& dialogs, const ClientSetup& setup)
+    : m_dialogs(dialogs),
+      m_lock(folderOf(SharedSettingsPath(setup)) + DataFileName::SharedSettingsLock,
+             QStringLiteral("the settings lock"))
 {
 }
 
@@ -61,17 +63,17 @@ IoResult SharedSettingsLock::take()
     return taken;
 }
 
-IoResult ChangeSharedSettings(AppState& state, const SharedSettingsChanges& changes)
+IoResult ChangeSharedSettings(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes)
 {
-    return change(state, changes, false);
+    return change(dialogs, setup, changes, false);
 }
 
-IoResult ChangeSharedSettingsLocked(AppState& state, const SharedSettingsChanges& changes)
+IoResult ChangeSharedSettingsLocked(ClientSetup& setup, const SharedSettingsChanges& changes)
 {
-    return changeLocked(state, changes, false);
+    return changeLocked(setup, changes, false);
 }
 
-IoResult ChangeSharedSettingsAfterMove(AppState& state, const SharedSettingsChanges& changes)
+IoResult ChangeSharedSettingsAfterMove(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes)
 {
-    return change(state, changes, true);
+    return change(dialogs, setup, changes, true);
 }

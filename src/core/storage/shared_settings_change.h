@@ -10,8 +10,8 @@
 #include <QPair>
 #include <QString>
 
-struct AppState;
 class Dialogs;
+struct ClientSetup;
 
 // Line number (1..50) and its new value; each value is stored as its FieldText.
 using SharedSettingsChanges = QList<QPair<int, QString>>;
@@ -20,8 +20,9 @@ using SharedSettingsChanges = QList<QPair<int, QString>>;
 // it too, so that a list and its count in the settings are written together.
 class SharedSettingsLock {
 public:
-    explicit SharedSettingsLock(AppState& state);
-    // Tells the user (Dialogs::notify) when it took over a lock left behind.
+    // The lock of the settings file `setup` names. Taking it tells `dialogs` (Dialogs::notify) when
+    // it took over a lock left behind.
+    SharedSettingsLock(Dialogs& dialogs, const ClientSetup& setup);
     IoResult take();
     void release() { m_lock.release(); }
     void keepAlive() { m_lock.keepAlive(); }
@@ -34,11 +35,11 @@ private:
 // Takes the lock, changes the lines and replaces the file. A missing file is written whole from
 // memory with the changes. On success memory holds what the file holds now (other clients' lines
 // included); on a failure memory is unchanged.
-IoResult ChangeSharedSettings(AppState& state, const SharedSettingsChanges& changes);
+IoResult ChangeSharedSettings(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes);
 
 // The same, for a caller that holds the SharedSettingsLock already.
-IoResult ChangeSharedSettingsLocked(AppState& state, const SharedSettingsChanges& changes);
+IoResult ChangeSharedSettingsLocked(ClientSetup& setup, const SharedSettingsChanges& changes);
 
 // As ChangeSharedSettings, in a folder whose data have moved: the transfer releasing the stop of all
 // clients it set in the folder it left.
-IoResult ChangeSharedSettingsAfterMove(AppState& state, const SharedSettingsChanges& changes);
+IoResult ChangeSharedSettingsAfterMove(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes);

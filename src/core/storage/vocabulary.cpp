@@ -128,9 +128,9 @@ IoResult WriteVocabularyLists(AppState& state)
     return firstFailure;
 }
 
-IoResult StoreVocabularyLists(AppState& state)
+IoResult StoreVocabularyLists(Dialogs& dialogs, AppState& state)
 {
-    SharedSettingsLock lock(state);
+    SharedSettingsLock lock(dialogs, state.setup);
     if (const IoResult taken = lock.take(); !taken)
         return taken;
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
@@ -139,7 +139,7 @@ IoResult StoreVocabularyLists(AppState& state)
     SharedSettingsChanges counts;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
         counts.append({ListCountLine(list), state.setup.SharedSettings[ListCountLine(list)]});
-    const IoResult shared = ChangeSharedSettingsLocked(state, counts);
+    const IoResult shared = ChangeSharedSettingsLocked(state.setup, counts);
     return lists ? shared : lists;
 }
 
@@ -149,13 +149,13 @@ QString AddWordQuestion(const QString& word)
         + QStringLiteral("※リスト最下部に追加され");
 }
 
-AddWordResult AddWordToList(AppState& state, int list, const QString& word)
+AddWordResult AddWordToList(Dialogs& dialogs, AppState& state, int list, const QString& word)
 {
     const auto failed = [](const IoResult& io) {
         return AddWordResult{AddWordOutcome::SaveFailed,
                              QStringLiteral("項目リストに追加できませんでした。") + u'\r' + FileFailureLines(io)};
     };
-    SharedSettingsLock lock(state);
+    SharedSettingsLock lock(dialogs, state.setup);
     if (const IoResult taken = lock.take(); !taken)
         return failed(taken);
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
@@ -206,7 +206,8 @@ AddWordResult AddWordToList(AppState& state, int list, const QString& word)
     }
     if (const IoResult written = WriteTextLines(path, lines); !written)
         return failed(written);
-    const IoResult counted = ChangeSharedSettingsLocked(state, {{ListCountLine(list), QString::number(count + 2)}});
+    const IoResult counted =
+        ChangeSharedSettingsLocked(state.setup, {{ListCountLine(list), QString::number(count + 2)}});
     takeCurrent();
     if (!counted)
         return failed(counted);
@@ -222,7 +223,7 @@ void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
     dialogs.inform(QStringLiteral("登録確認"),
                          QStringLiteral("  データフォルダーは存在しますが、データ環境が未整備です・") + u'\r'
                              + QStringLiteral("　データフォルダーの環境を作成します。"));
-    ChangeSharedSettings(state, {});
+    ChangeSharedSettings(dialogs, state.setup, {});
     WriteVocabularyLists(state);
     QDir().mkdir(state.setup.DataFolder + DataFileName::OutputFolder);
 }

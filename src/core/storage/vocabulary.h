@@ -56,8 +56,9 @@ IoResult WriteVocabularyLists(AppState& state);
 
 // Stores the lists of memory and their counts (shared settings lines 3..7) together, under the
 // settings lock, leaving the other settings lines as other clients left them. Refused in a folder
-// whose data have moved. The result names the first failure.
-IoResult StoreVocabularyLists(AppState& state);
+// whose data have moved. The result names the first failure. A lock taken over is told to
+// `dialogs`.
+IoResult StoreVocabularyLists(Dialogs& dialogs, AppState& state);
 
 enum class AddWordOutcome { Added, Declined, AlreadyPresent, ListFull, SaveFailed };
 struct AddWordResult {
@@ -68,8 +69,9 @@ struct AddWordResult {
 // The question to ask before AddWordToList.
 QString AddWordQuestion(const QString& word);
 // Puts the word at the first empty entry of list k and saves the lists and the counts. A word
-// already in the list, a full list and a failed save leave memory as it was.
-AddWordResult AddWordToList(AppState& state, int list, const QString& word);
+// already in the list, a full list and a failed save leave memory as it was. A lock taken over
+// is told to `dialogs`.
+AddWordResult AddWordToList(Dialogs& dialogs, AppState& state, int list, const QString& word);
 
 // For a data folder that exists but lacks the vocabulary files: says so, writes the shared
 // settings and the lists from memory and creates the output folder "M在庫台帳".

@@ -5,7 +5,10 @@
 
 #include <QCloseEvent>
 
-ScreenHost::ScreenHost(AppState& state, DesktopHandover& desktop) : m_state(state), m_desktop(desktop) {}
+ScreenHost::ScreenHost(Dialogs& dialogs, AppState& state, DesktopHandover& desktop)
+    : m_dialogs(dialogs), m_state(state), m_desktop(desktop)
+{
+}
 
 ScreenHost::~ScreenHost()
 {

@@ -10,6 +10,7 @@
 #include <functional>
 
 struct AppState;
+class Dialogs;
 class DesktopHandover;
 
 namespace ScreenKey {
@@ -24,9 +25,10 @@ public:
     // Builds a top-level window, or returns null when it cannot open.
     using Factory = std::function<QWidget*(ScreenHost&)>;
 
-    ScreenHost(AppState& state, DesktopHandover& desktop);
+    ScreenHost(Dialogs& dialogs, AppState& state, DesktopHandover& desktop);
     ~ScreenHost() override;
 
+    Dialogs& dialogs() { return m_dialogs; }
     AppState& state() { return m_state; }
     DesktopHandover& desktop() { return m_desktop; }
 
@@ -55,6 +57,7 @@ protected:
 private:
     void replaceCurrent(QWidget* window, const QString& key);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     DesktopHandover& m_desktop;
     Factory m_menuFactory;

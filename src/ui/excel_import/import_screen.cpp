@@ -48,7 +48,8 @@ void paintBackground(QWidget* widget, quint32 colour)
 
 } // namespace
 
-ImportScreen::ImportScreen(ScreenHost& host, QWidget* parent) : QWidget(parent), m_host(host), m_state(host.state())
+ImportScreen::ImportScreen(ScreenHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_dialogs(host.dialogs()), m_state(host.state())
 {
     setObjectName(QString::fromLatin1(ImportControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -129,7 +130,7 @@ void ImportScreen::connectControls()
     connect(m_folderPanel->registerButton(), &QPushButton::clicked, this, &ImportScreen::registerFolder);
     connect(m_folderPanel->closeButton(), &QPushButton::clicked, m_folderPanel, &QWidget::hide);
     connect(m_folderPanel, &ImportFolderPanel::workbookClicked, this,
-            [this] { m_state.dialogs.inform(ImportText::ConfirmTitle, WorkbookListExplanation()); });
+            [this] { m_dialogs.inform(ImportText::ConfirmTitle, WorkbookListExplanation()); });
 }
 
 // The opening sequence, in its order.
@@ -149,7 +150,7 @@ void ImportScreen::open()
         LedgerCloser closer(m_state);
         OpenLedger(m_state);
     }
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
     m_mode = Mode::Interactive;
 }
 
@@ -216,7 +217,7 @@ void ImportScreen::exitScreen()
 
 void ImportScreen::explain()
 {
-    m_state.dialogs.inform(ImportText::ConfirmTitle, ImportHelpText());
+    m_dialogs.inform(ImportText::ConfirmTitle, ImportHelpText());
 }
 
 void ImportScreen::showFolderPanel()
@@ -237,11 +238,11 @@ void ImportScreen::folderChosen(const QString& folder)
 
 void ImportScreen::registerFolder()
 {
-    const StoreFolderResult stored = StoreImportFolder(m_state, m_importFolder->text());
+    const StoreFolderResult stored = StoreImportFolder(m_dialogs, m_state.setup, m_importFolder->text());
     if (stored.outcome == StoreFolderOutcome::NotSet)
-        m_state.dialogs.inform(ImportText::ConfirmTitle, NoImportFolderMessage());
+        m_dialogs.inform(ImportText::ConfirmTitle, NoImportFolderMessage());
     else if (stored.outcome == StoreFolderOutcome::WriteFailed)
-        m_state.dialogs.inform(ImportText::ErrorTitle, SaveFailureMessage(stored.io));
+        m_dialogs.inform(ImportText::ErrorTitle, SaveFailureMessage(stored.io));
 }
 
 // The busy pointer of a run: on while it reads or writes, off while it asks or tells.
@@ -284,7 +285,7 @@ void ImportScreen::runItemImport()
     ImportRunView view = runView();
     view.busy = busySwitch(busy);
     view.progress = progress.reporter();
-    const ImportRunResult result = RunItemImport(m_state, ImportRunMode::Interactive, view);
+    const ImportRunResult result = RunItemImport(m_dialogs, m_state, ImportRunMode::Interactive, view);
     progress.close();
     busy.reset();
     if (result.outcome == ImportOutcome::Done)
@@ -302,7 +303,7 @@ void ImportScreen::runVocabularyImport()
     std::optional<BusyCursor> busy;
     ImportRunView view = runView();
     view.busy = busySwitch(busy);
-    const ImportRunResult result = RunVocabularyImport(m_state, view);
+    const ImportRunResult result = RunVocabularyImport(m_dialogs, m_state, view);
     busy.reset();
     if (result.outcome == ImportOutcome::Unreadable)
         m_statusPicture->hide();

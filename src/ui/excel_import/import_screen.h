@@ -11,6 +11,7 @@
 #include <optional>
 
 struct AppState;
+class Dialogs;
 class BusyCursor;
 class ClickableLabel;
 class ImportFolderPanel;
@@ -80,6 +81,7 @@ private:
     void showImportTime();
 
     ScreenHost& m_host;
+    Dialogs& m_dialogs;
     AppState& m_state;
     Mode m_mode = Mode::Interactive;
 

@@ -78,16 +78,16 @@ void ImportScreen::showImportTime()
 // "取り込時刻設定": asks for the time of day; an empty answer removes it.
 void ImportScreen::setImportTime()
 {
-    const std::optional<QString> typed = m_state.dialogs.askText(QStringLiteral("取り込時刻設定"), ImportTimePrompt(), false);
+    const std::optional<QString> typed = m_dialogs.askText(QStringLiteral("取り込時刻設定"), ImportTimePrompt(), false);
     if (!typed)
         return;
     const QString time = NormaliseImportTime(*typed);
     if (time.isEmpty() && !typed->trimmed().isEmpty()) {
-        m_state.dialogs.inform(ImportText::ConfirmTitle, InvalidImportTimeMessage(typed->trimmed()));
+        m_dialogs.inform(ImportText::ConfirmTitle, InvalidImportTimeMessage(typed->trimmed()));
         return;
     }
     if (const IoResult stored = StoreImportTime(m_state, time); !stored)
-        m_state.dialogs.inform(ImportText::ErrorTitle, SaveFailureMessage(stored));
+        m_dialogs.inform(ImportText::ErrorTitle, SaveFailureMessage(stored));
     if (m_mode == Mode::Timed)
         m_schedule.emplace(time);
     showImportTime();
@@ -98,7 +98,7 @@ void ImportScreen::startTimedImport()
 {
     const QString time = StoredImportTime(m_state.setup);
     if (time.isEmpty()) {
-        m_state.dialogs.inform(ImportText::ConfirmTitle, NoImportTimeMessage());
+        m_dialogs.inform(ImportText::ConfirmTitle, NoImportTimeMessage());
         return;
     }
     m_mode = Mode::Timed;
@@ -138,7 +138,7 @@ void ImportScreen::runTimedImport()
     std::optional<BusyCursor> busy;
     ImportRunView view = runView();
     view.busy = busySwitch(busy);
-    const ImportRunResult result = RunItemImport(m_state, ImportRunMode::Unattended, view);
+    const ImportRunResult result = RunItemImport(m_dialogs, m_state, ImportRunMode::Unattended, view);
     busy.reset();
 
     const QString when = m_clockLabel->text();

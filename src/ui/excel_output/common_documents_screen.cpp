@@ -14,6 +14,6 @@ QWidget* OpenCommonDocumentsFromMenu(ScreenHost& host)
         result = OpenCommonDocumentsWorkbook(host.state(), &host.desktop());
     }
     // The list the user keeps is only opened: it is worth a message only when no program took it.
-    ReportWorkbookOutput(host.state().dialogs, result.status, result.path, result.created);
+    ReportWorkbookOutput(host.dialogs(), result.status, result.path, result.created);
     return nullptr;
 }

@@ -37,8 +37,8 @@ const char16_t* const VocabularyCaptions[] = {u"品　名", u"仕　様", u"メ�
 
 } // namespace
 
-EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
-    : QObject(&screen), m_screen(screen), m_state(state), m_session(state.dialogs, state, screen.view())
+EditFrameController::EditFrameController(LedgerScreen& screen, Dialogs& dialogs, AppState& state)
+    : QObject(&screen), m_screen(screen), m_dialogs(dialogs), m_state(state), m_session(dialogs, state, screen.view())
 {
     m_vocabulary = screen.vocabularyPanel();
     EditFramePanel* frame = screen.editFrame();
@@ -60,19 +60,18 @@ EditFrameController::EditFrameController(LedgerScreen& screen, AppState& state)
         m_session.clearAll();
         draw();
     });
-    connect(frame->frameButton("historyButton"), &QPushButton::clicked, this, [this] {
-        ShowItemHistory(&m_screen, m_state, m_session.item().text(ItemField::Number));
-    });
+    connect(frame->frameButton("historyButton"), &QPushButton::clicked, this,
+            [this] { ShowItemHistory(&m_screen, m_dialogs, m_state, m_session.item().text(ItemField::Number)); });
     connect(frame->frameButton("chartButton"), &QPushButton::clicked, this,
-            [this] { ShowStockChart(&m_screen, m_state, m_session.item()); });
+            [this] { ShowStockChart(&m_screen, m_dialogs, m_state, m_session.item()); });
     connect(frame->frameButton("frameLabelButton"), &QPushButton::clicked, this, [this] {
         // The item as the frame shows it, entries not stored yet included.
         const LabelItem item = LabelItemOf(m_session.item());
         if (item.number.isEmpty()) {
-            m_state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
+            m_dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
             return;
         }
-        ShowLabelPanel(&m_screen, m_state, m_screen.host().desktop(),
+        ShowLabelPanel(&m_screen, m_dialogs, m_state, m_screen.host().desktop(),
                        {{QStringLiteral("frameItemChoice"), QStringLiteral("この品目（%1　%2）").arg(item.number, item.name),
                          [item] { return LabelItemsResult{IoResult::success(), {item}, {}}; }}});
     });
@@ -181,18 +180,17 @@ void EditFrameController::newItem()
     m_session.startNew();
     draw();
     m_screen.editFrame()->modeCaption()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void EditFrameController::correctItem()
 {
     if (!settleUnsavedEntries())
         return;
-    m_state.dialogs.inform(
-        QStringLiteral("登録確認"),
-        joinLines({QStringLiteral("　在庫品リストの対象品行をクリックし訂正釦で個別枠が表示されるので"),
-                   QStringLiteral("　その枠表内で入出庫のデータ登録・訂正を行います。"),
-                   QStringLiteral("　対象品目検索は次項、前項釦か絞り込み機能を使用し探します。")}));
+    m_dialogs.inform(QStringLiteral("登録確認"),
+                     joinLines({QStringLiteral("　在庫品リストの対象品行をクリックし訂正釦で個別枠が表示されるので"),
+                                QStringLiteral("　その枠表内で入出庫のデータ登録・訂正を行います。"),
+                                QStringLiteral("　対象品目検索は次項、前項釦か絞り込み機能を使用し探します。")}));
     showSelectedItem();
 }
 
@@ -219,14 +217,14 @@ void EditFrameController::openRecord(int recordNo)
     m_session.startCorrect(recordNo);
     draw();
     m_screen.editFrame()->modeCaption()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void EditFrameController::copyItem()
 {
     m_vocabulary->hide();
     closePad();
-    if (!CheckStopAll(m_state.dialogs, m_state))
+    if (!CheckStopAll(m_dialogs, m_state))
         return;
     m_session.copy();
     draw();
@@ -236,7 +234,7 @@ void EditFrameController::copyItem()
 bool EditFrameController::storeItem()
 {
     closePad();
-    if (!CheckStopAll(m_state.dialogs, m_state))
+    if (!CheckStopAll(m_dialogs, m_state))
         return false;
     StoreOutcome outcome;
     {
@@ -259,7 +257,7 @@ bool EditFrameController::settleUnsavedEntries()
     if (!m_state.EditPending || m_screen.editFrame()->isHidden())
         return true;
     closePad();
-    switch (m_state.dialogs.askYesNoCancel(LedgerText::ExplanationTitle, UnsavedEntriesQuestion())) {
+    switch (m_dialogs.askYesNoCancel(LedgerText::ExplanationTitle, UnsavedEntriesQuestion())) {
     case Dialogs::Choice::Yes:
         return storeItem();
     case Dialogs::Choice::No:
@@ -311,12 +309,12 @@ void EditFrameController::closePad()
 void EditFrameController::openPad()
 {
     closePad();
-    m_pad = new EntryPad(m_state, m_session.padStartValue(), &m_screen);
+    m_pad = new EntryPad(m_dialogs, m_state.setup, m_session.padStartValue(), &m_screen);
     // The pad is closed whenever its place changes; a confirmation that still reaches another
     // item or cell is refused rather than written there.
     connect(m_pad, &EntryPad::confirmed, this, [this, place = m_session.entryPlace()](const QString& value) {
         if (m_session.entryPlace() != place) {
-            m_state.dialogs.inform(LedgerText::ExplanationTitle, EntryPlaceChangedMessage());
+            m_dialogs.inform(LedgerText::ExplanationTitle, EntryPlaceChangedMessage());
             return;
         }
         m_session.commitEntry(value);

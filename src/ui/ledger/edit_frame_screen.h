@@ -14,7 +14,7 @@ class VocabularyPanel;
 class EditFrameController : public QObject {
     Q_OBJECT
 public:
-    EditFrameController(LedgerScreen& screen, AppState& state);
+    EditFrameController(LedgerScreen& screen, Dialogs& dialogs, AppState& state);
 
     EditSession& session() { return m_session; }
     EntryPad* entryPad() const { return m_pad; }
@@ -54,6 +54,7 @@ private:
     void refreshAfterStore();
 
     LedgerScreen& m_screen;
+    Dialogs& m_dialogs;
     AppState& m_state;
     EditSession m_session;
     VocabularyPanel* m_vocabulary = nullptr;

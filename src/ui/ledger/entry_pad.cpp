@@ -1,6 +1,6 @@
 #include "ui/ledger/entry_pad.h"
 
-#include "core/storage/app_state.h"
+#include "core/storage/client_setup.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "ui/common/twips.h"
@@ -11,8 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-EntryPad::EntryPad(AppState& state, const QString& startValue, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_state(state)
+EntryPad::EntryPad(Dialogs& dialogs, const ClientSetup& setup, const QString& startValue, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("entryPad"));
     setWindowTitle(QStringLiteral("マウス電卓"));
@@ -23,11 +23,11 @@ EntryPad::EntryPad(AppState& state, const QString& startValue, QWidget* parent)
     m_display->setFrameShape(QFrame::Box);
     m_box = placed(new QLineEdit(this), QStringLiteral("padTextBox"), 960, 120, 3135, 375);
 
-    const bool decimals = ReadFlag(state.setup.SharedSettings[SharedLine::Decimals]);
+    const bool decimals = ReadFlag(setup.SharedSettings[SharedLine::Decimals]);
     m_decimals = decimals;
     // The pad itself takes the keyboard; its buttons are for the mouse and never keep the focus.
     setFocusPolicy(Qt::StrongFocus);
-    const bool hideExplanation = ReadFlag(state.setup.ClientSettings[ClientLine::HideExplanations]);
+    const bool hideExplanation = ReadFlag(setup.ClientSettings[ClientLine::HideExplanations]);
     for (const PadControl& control : EntryPadControls(decimals, hideExplanation)) {
         auto* button = placed(new QPushButton(control.caption, this), control.name, control.left, control.top,
                               control.width, control.height);
@@ -46,7 +46,7 @@ EntryPad::EntryPad(AppState& state, const QString& startValue, QWidget* parent)
             connect(button, &QPushButton::clicked, this, &QWidget::close);
         } else if (control.name == QStringLiteral("padExplainButton")) {
             connect(button, &QPushButton::clicked, this,
-                    [this] { m_state.dialogs.inform(QStringLiteral("入力確認"), EntryPadExplanation()); });
+                    [this] { m_dialogs.inform(QStringLiteral("入力確認"), EntryPadExplanation()); });
         }
     }
     m_second->raise();

@@ -6,7 +6,8 @@
 
 #include <QWidget>
 
-struct AppState;
+class Dialogs;
+struct ClientSetup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +15,7 @@ class QPushButton;
 class EntryPad : public QWidget {
     Q_OBJECT
 public:
-    EntryPad(AppState& state, const QString& startValue, QWidget* parent = nullptr);
+    EntryPad(Dialogs& dialogs, const ClientSetup& setup, const QString& startValue, QWidget* parent = nullptr);
 
     QString readoutText() const;
     // A character typed elsewhere that opened the pad: works the key it stands for, if any.
@@ -36,7 +37,7 @@ private:
     void confirm(const QString& value);
     void sync();
 
-    AppState& m_state;
+    Dialogs& m_dialogs;
     PadReadout m_readout;
     QLabel* m_display = nullptr;
     QLineEdit* m_box = nullptr;

@@ -50,8 +50,8 @@ void paintBadge(QPushButton* badge, const QString& caption, quint32 colour)
 
 } // namespace
 
-FilterController::FilterController(LedgerScreen& screen, AppState& state, FilterPanel& panel)
-    : QObject(&screen), m_screen(screen), m_state(state), m_panel(panel)
+FilterController::FilterController(LedgerScreen& screen, Dialogs& dialogs, AppState& state, FilterPanel& panel)
+    : QObject(&screen), m_screen(screen), m_dialogs(dialogs), m_state(state), m_panel(panel)
 {
     FilterBarPanel* bar = screen.listPanel()->filterBar();
     connect(screen.mainButtons()->filterButton(), &QPushButton::clicked, this, &FilterController::open);
@@ -68,12 +68,12 @@ void FilterController::open()
 {
     if (!m_screen.editing()->settleUnsavedEntries())
         return;
-    m_state.dialogs.inform(LedgerText::ExplanationTitle, filterExplanation());
+    m_dialogs.inform(LedgerText::ExplanationTitle, filterExplanation());
     FlexGrid* grid = m_screen.listPanel()->grid();
     const int row = grid->currentRow();
     const int col = grid->currentColumn();
     if (!IsFilterableColumn(col)) {
-        m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("  絞り込み枠ではありません。　"));
+        m_dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("  絞り込み枠ではありません。　"));
         return;
     }
     m_screen.clearTransientPanels();
@@ -106,7 +106,7 @@ void FilterController::open()
 void FilterController::listCellTaken(int row, int col)
 {
     if (!IsFilterableColumn(col)) {
-        m_state.dialogs.inform(QStringLiteral("在庫品リスト"), QStringLiteral("絞り込み位置が枠外です。　　　　"));
+        m_dialogs.inform(QStringLiteral("在庫品リスト"), QStringLiteral("絞り込み位置が枠外です。　　　　"));
         return;
     }
     FlexGrid* grid = m_screen.listPanel()->grid();
@@ -118,7 +118,7 @@ void FilterController::storeWord(const QString& text)
     FilterConditionRows rows = m_panel.rows();
     FilterConditionRow& row = rows[size_t(m_panel.currentRow())];
     if (ReadNumber(row.columnText) == 0) {
-        m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("検索列枠が設定されていません。　"));
+        m_dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("検索列枠が設定されていません。　"));
         return;
     }
     row.word = FieldText(text);
@@ -138,7 +138,7 @@ bool FilterController::normalise(const QString& incompleteMessage)
     m_screen.view().page.PageNumber = 0;
     if (m_conditions.hasComplete())
         return true;
-    m_state.dialogs.inform(LedgerText::ExplanationTitle, incompleteMessage);
+    m_dialogs.inform(LedgerText::ExplanationTitle, incompleteMessage);
     return false;
 }
 
@@ -153,7 +153,7 @@ void FilterController::showFirstHitPage()
 
 void FilterController::giveUpResult(const QString& emptyMessage)
 {
-    m_state.dialogs.inform(ResultTitle, m_conditions.wordsText() + u'\r' + emptyMessage);
+    m_dialogs.inform(ResultTitle, m_conditions.wordsText() + u'\r' + emptyMessage);
     m_screen.sortDeletePanel()->hide();
     m_screen.view().page = FirstPage();
     m_screen.view().HitList.clear();

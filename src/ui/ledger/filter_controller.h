@@ -7,6 +7,7 @@
 #include <QObject>
 
 struct AppState;
+class Dialogs;
 class FilterPanel;
 class LedgerScreen;
 class QString;
@@ -14,7 +15,7 @@ class QString;
 class FilterController : public QObject {
     Q_OBJECT
 public:
-    FilterController(LedgerScreen& screen, AppState& state, FilterPanel& panel);
+    FilterController(LedgerScreen& screen, Dialogs& dialogs, AppState& state, FilterPanel& panel);
 
     // "絞　込": after its explanation, the filter panel with the selected list cell's column and
     // word in its first row.
@@ -32,6 +33,7 @@ private:
     void giveUpResult(const QString& emptyMessage);
 
     LedgerScreen& m_screen;
+    Dialogs& m_dialogs;
     AppState& m_state;
     FilterPanel& m_panel;
     FilterConditions m_conditions;

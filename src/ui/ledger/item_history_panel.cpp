@@ -65,12 +65,12 @@ ItemHistoryPanel::ItemHistoryPanel(const QString& itemNumber, const QList<Change
         m_list->scrollToItem(m_list->item(int(lines.size()) - 1, 0));
 }
 
-ItemHistoryPanel* ShowItemHistory(QWidget* screen, AppState& state, const QString& itemNumber)
+ItemHistoryPanel* ShowItemHistory(QWidget* screen, Dialogs& dialogs, AppState& state, const QString& itemNumber)
 {
     if (auto* shown = screen->findChild<ItemHistoryPanel*>(PanelName))
         shown->close();
     if (itemNumber.isEmpty()) {
-        state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
+        dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
         return nullptr;
     }
     IoResult read;
@@ -80,10 +80,10 @@ ItemHistoryPanel* ShowItemHistory(QWidget* screen, AppState& state, const QStrin
         lines = ReadItemHistory(state, itemNumber, &read);
     }
     if (!read) {
-        state.dialogs.inform(QStringLiteral("異常確認"),
-                             QStringLiteral("　変更履歴を読めませんでした。") + u'\r' + QStringLiteral("　")
-                                 + DescribeFileError(ClassifyFileError(read.errorCode, read.path)) + u'\r'
-                                 + QStringLiteral("　") + read.path);
+        dialogs.inform(QStringLiteral("異常確認"),
+                       QStringLiteral("　変更履歴を読めませんでした。") + u'\r' + QStringLiteral("　")
+                           + DescribeFileError(ClassifyFileError(read.errorCode, read.path)) + u'\r'
+                           + QStringLiteral("　") + read.path);
         return nullptr;
     }
     auto* panel = new ItemHistoryPanel(itemNumber, lines, screen);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class QLabel;
 class QTableWidget;
 
@@ -24,4 +25,4 @@ private:
 // Reads the history of `itemNumber` under the busy pointer and shows it over `screen`, in place
 // of a history window shown before. An empty item number or a log that cannot be read is told
 // instead (null returned).
-ItemHistoryPanel* ShowItemHistory(QWidget* screen, AppState& state, const QString& itemNumber);
+ItemHistoryPanel* ShowItemHistory(QWidget* screen, Dialogs& dialogs, AppState& state, const QString& itemNumber);

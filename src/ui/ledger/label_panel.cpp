@@ -38,8 +38,9 @@ QString layoutCaption(int layout)
 
 } // namespace
 
-LabelPanel::LabelPanel(AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_state(state), m_desktop(desktop), m_choices(std::move(choices)),
+LabelPanel::LabelPanel(Dialogs& dialogs, AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_dialogs(dialogs), m_state(state), m_desktop(desktop), m_choices(std::move(choices)),
       m_settings(ReadLabelSettings(state.setup.ClientFolder))
 {
     setObjectName(PanelName);
@@ -156,7 +157,7 @@ QString LabelPanel::createPdf()
     const LabelOptions options = chosen.options();
     if (!options.sheet.fits()) {
         const LabelNotice notice = LabelSheetDoesNotFitNotice();
-        m_state.dialogs.inform(notice.title, notice.text);
+        m_dialogs.inform(notice.title, notice.text);
         return QString();
     }
     // This PC's settings are kept whether or not the PDF then comes out; a refusal is told after.
@@ -181,30 +182,31 @@ QString LabelPanel::createPdf()
     }
     QString written;
     if (!items.io) {
-        m_state.dialogs.inform(QStringLiteral("異常確認"), LedgerOpenFailureMessage(items.io));
+        m_dialogs.inform(QStringLiteral("異常確認"), LedgerOpenFailureMessage(items.io));
     } else if (items.items.isEmpty()) {
         const LabelNotice notice = NoLabelItemsNotice(items.missing);
-        m_state.dialogs.inform(notice.title, notice.text);
+        m_dialogs.inform(notice.title, notice.text);
     } else if (!run.io) {
         const LabelNotice notice = LabelsFailedNotice(path, run);
-        m_state.dialogs.inform(notice.title, notice.text);
+        m_dialogs.inform(notice.title, notice.text);
     } else {
         const LabelNotice notice = LabelsWrittenNotice(path, int(items.items.size()), run, opened, items.missing);
-        m_state.dialogs.inform(notice.title, notice.text);
+        m_dialogs.inform(notice.title, notice.text);
         written = path;
     }
     if (!kept) {
         const LabelNotice notice = LabelSettingsNotKeptNotice(kept);
-        m_state.dialogs.inform(notice.title, notice.text);
+        m_dialogs.inform(notice.title, notice.text);
     }
     return written;
 }
 
-LabelPanel* ShowLabelPanel(QWidget* screen, AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices)
+LabelPanel* ShowLabelPanel(QWidget* screen, Dialogs& dialogs, AppState& state, DesktopHandover& desktop,
+                           QList<LabelChoice> choices)
 {
     if (auto* shown = screen->findChild<LabelPanel*>(PanelName))
         shown->close();
-    auto* panel = new LabelPanel(state, desktop, std::move(choices), screen);
+    auto* panel = new LabelPanel(dialogs, state, desktop, std::move(choices), screen);
     panel->move(screen->mapToGlobal(twipsRect(2400, 1200, 0, 0).topLeft()));
     panel->show();
     return panel;

@@ -12,6 +12,7 @@
 #include <functional>
 
 struct AppState;
+class Dialogs;
 class DesktopHandover;
 class QButtonGroup;
 class QCheckBox;
@@ -28,7 +29,8 @@ struct LabelChoice {
 class LabelPanel : public QWidget {
     Q_OBJECT
 public:
-    LabelPanel(AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices, QWidget* parent);
+    LabelPanel(Dialogs& dialogs, AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices,
+               QWidget* parent);
 
     // The settings as the panel shows them.
     LabelSettings settings() const;
@@ -40,6 +42,7 @@ private:
     // The sheet boxes into `settings`, for the layout they show.
     void takeShownSheet(LabelSettings& settings) const;
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     DesktopHandover& m_desktop;
     QList<LabelChoice> m_choices;
@@ -53,4 +56,5 @@ private:
 };
 
 // Shows the label window over `screen`, in place of one shown before.
-LabelPanel* ShowLabelPanel(QWidget* screen, AppState& state, DesktopHandover& desktop, QList<LabelChoice> choices);
+LabelPanel* ShowLabelPanel(QWidget* screen, Dialogs& dialogs, AppState& state, DesktopHandover& desktop,
+                           QList<LabelChoice> choices);

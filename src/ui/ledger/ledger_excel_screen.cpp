@@ -44,7 +44,7 @@ void showBusyPanel(QLabel* panel)
 void LedgerScreen::exportLedgerWorkbook()
 {
     clearTransientPanels();
-    if (m_state.dialogs.ask(LedgerWorkbookQuestionTitle(), LedgerWorkbookQuestion()) != Dialogs::Answer::Yes)
+    if (m_dialogs.ask(LedgerWorkbookQuestionTitle(), LedgerWorkbookQuestion()) != Dialogs::Answer::Yes)
         return;
     writeLedgerWorkbook(nullptr);
 }
@@ -86,22 +86,22 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     }
     m_excelBusy->hide();
     if (!result.ledger) {
-        m_state.dialogs.inform(QStringLiteral("異常確認"), LedgerOpenFailureMessage(result.ledger));
+        m_dialogs.inform(QStringLiteral("異常確認"), LedgerOpenFailureMessage(result.ledger));
         return;
     }
-    if (!ReportWorkbookOutput(m_state.dialogs, result.status, result.path))
+    if (!ReportWorkbookOutput(m_dialogs, result.status, result.path))
         return;
     // The workbook just written may go to the purchase-mail recipients.
-    if (PurchaseMailWanted(m_state.dialogs, m_state)) {
+    if (PurchaseMailWanted(m_dialogs, m_state)) {
         BusyCursor busy;
-        SendPurchaseMail(m_state.dialogs, m_state, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
+        SendPurchaseMail(m_dialogs, m_state, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
     }
 }
 
 void LedgerScreen::exportItemSpecWorkbook()
 {
     if (const int recordNo = m_editing->session().recordNo(); recordNo < 1 || recordNo > m_state.ledger.RecordCount) {
-        m_state.dialogs.inform(NoCurrentItemTitle(), NoCurrentItemMessage());
+        m_dialogs.inform(NoCurrentItemTitle(), NoCurrentItemMessage());
         return;
     }
     // What the edit frame shows: the item number label, the captions and values of the edit
@@ -122,5 +122,5 @@ void LedgerScreen::exportItemSpecWorkbook()
     m_excelBusy->hide();
     // The panel's resting width.
     m_excelBusy->resize(twipsToPixels(4630), m_excelBusy->height());
-    ReportWorkbookOutput(m_state.dialogs, result.status, result.path);
+    ReportWorkbookOutput(m_dialogs, result.status, result.path);
 }

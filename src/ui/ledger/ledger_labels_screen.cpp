@@ -1,6 +1,7 @@
 // "ラベル" of the ledger screen: the label window for the items selected in the list and, while a
 // filter result is there, for all of its hits.
 #include "core/ledger/ledger_paging.h"
+#include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/item_record.h"
 #include "ui/common/flex_grid.h"
@@ -44,8 +45,8 @@ void LedgerScreen::openLabelPanel()
                         [this, hits] { return ReadLabelItems(m_state, hits); }});
     }
     if (choices.isEmpty()) {
-        m_state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　ラベルを作成する品目を一覧で選択してください。"));
+        m_dialogs.inform(QStringLiteral("確認"), QStringLiteral("　ラベルを作成する品目を一覧で選択してください。"));
         return;
     }
-    ShowLabelPanel(this, m_state, m_host.desktop(), choices);
+    ShowLabelPanel(this, m_dialogs, m_state, m_host.desktop(), choices);
 }

@@ -22,11 +22,11 @@ const QString ErrorTitle = QStringLiteral("異常確認");
 void LedgerScreen::tellLedgerStateOnOpening(const IoResult& opened)
 {
     if (!opened) {
-        m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(opened));
+        m_dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(opened));
         return;
     }
     if (const QString notice = CapacityNotice(m_state.setup); !notice.isEmpty())
-        m_state.dialogs.inform(QStringLiteral("データ容量確認"), notice);
+        m_dialogs.inform(QStringLiteral("データ容量確認"), notice);
     // The end of the file tells the usual damage (a write cut short) without reading it all.
     if (const IoResult sound = CheckLedgerFileEnd(LedgerPath(m_state.setup)); !sound && sound.errorCode == EBADMSG)
         offerLedgerRepair(QStringLiteral("　台帳ファイルが壊れています。") + u'\r' + QStringLiteral("　") + sound.detail);
@@ -37,16 +37,16 @@ void LedgerScreen::offerLedgerRepair(const QString& why)
     QString question = why.isEmpty() ? QString() : why + u'\r';
     question += QStringLiteral("　台帳を修復しますか？") + u'\r'
         + QStringLiteral("　（修復前の台帳を M在庫台帳 に日付付きの名前で写してから、読めるレコードだけを書き戻します）");
-    if (m_state.dialogs.askDefaultNo(ErrorTitle, question) != Dialogs::Answer::Yes)
+    if (m_dialogs.askDefaultNo(ErrorTitle, question) != Dialogs::Answer::Yes)
         return;
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return;
     RepairResult result;
     {
         BusyCursor busy;
-        result = RepairLedger(m_state.dialogs, m_state, QDateTime::currentDateTime());
+        result = RepairLedger(m_dialogs, m_state, QDateTime::currentDateTime());
     }
-    m_state.dialogs.inform(result.io ? QStringLiteral("登録確認") : ErrorTitle, RepairReport(result));
+    m_dialogs.inform(result.io ? QStringLiteral("登録確認") : ErrorTitle, RepairReport(result));
     if (!result.wasDamaged || !result.io)
         return;
     m_paging->showFirstFullPage();

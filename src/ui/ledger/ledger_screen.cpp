@@ -56,7 +56,7 @@ constexpr int CompactJumpBoxWidth = 2400;
 } // namespace
 
 LedgerScreen::LedgerScreen(ScreenHost& host, QWidget* parent)
-    : QWidget(parent), m_host(host), m_state(host.state())
+    : QWidget(parent), m_host(host), m_dialogs(host.dialogs()), m_state(host.state())
 {
     setObjectName(QStringLiteral("Form11"));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -112,21 +112,21 @@ void LedgerScreen::buildRegions()
 void LedgerScreen::connectControls()
 {
     connect(m_mainButtons->exitButton(), &QPushButton::clicked, this, &LedgerScreen::exitToMenu);
-    m_paging = new PagingController(*this, m_state);
+    m_paging = new PagingController(*this, m_dialogs, m_state);
     connect(m_vocabulary->topPicture(), &ClickableLabel::clicked, this, &LedgerScreen::clearTransientPanels);
     connect(m_editFrame, &EditFramePanel::moved, m_vocabulary, [this] { m_vocabulary->placeBeside(*m_editFrame); });
-    m_editing = new EditFrameController(*this, m_state);
+    m_editing = new EditFrameController(*this, m_dialogs, m_state);
 
     connect(m_list->explainButton(), &QPushButton::clicked, this, &LedgerScreen::explainCalculation);
     connect(m_editFrame->explainButton(), &QPushButton::clicked, this,
-            [this] { m_state.dialogs.inform(LedgerText::ExplanationTitle, EditFrameExplanation()); });
+            [this] { m_dialogs.inform(LedgerText::ExplanationTitle, EditFrameExplanation()); });
     connect(m_list->backupCaption(), &ClickableLabel::clicked, this,
-            [this] { m_state.dialogs.inform(LedgerText::ExplanationTitle, BackupMarkExplanation()); });
-    m_filterControl = new FilterController(*this, m_state, *m_filter);
-    m_sortDeleteControl = new SortDeleteController(*this, m_state, *m_sortDelete, *m_sortStatus);
+            [this] { m_dialogs.inform(LedgerText::ExplanationTitle, BackupMarkExplanation()); });
+    m_filterControl = new FilterController(*this, m_dialogs, m_state, *m_filter);
+    m_sortDeleteControl = new SortDeleteController(*this, m_dialogs, m_state, *m_sortDelete, *m_sortStatus);
     connect(m_mainButtons->ledgerExcelButton(), &QPushButton::clicked, this, &LedgerScreen::exportLedgerWorkbook);
     connect(m_list->labelButton(), &QPushButton::clicked, this, &LedgerScreen::openLabelPanel);
-    m_monthlyControl = new MonthlyImportController(*this, m_state, *m_monthly, *m_excelBusy);
+    m_monthlyControl = new MonthlyImportController(*this, m_dialogs, m_state, *m_monthly, *m_excelBusy);
     connectKeyboard();
     // "訂 正", "新 規" and "再計算" are connected by the edit frame's controller, "絞　込" by the
     // filter's, "Sort" and "削　除" by the sort/delete controller, "月毎入出庫処理" by the monthly
@@ -204,7 +204,7 @@ void LedgerScreen::open()
 
     {
         BusyCursor busy;
-        BringItemNumberTableUpToDate(m_state, QDate::currentDate());
+        BringItemNumberTableUpToDate(m_dialogs, m_state, QDate::currentDate());
     }
     m_list->setStockValue(FormatNumber(m_state.tables.TotalStockValue, NumberPattern::TotalValue));
 
@@ -251,7 +251,7 @@ void LedgerScreen::clearTransientPanels()
     m_pageButtons->show();
     m_editFrame->modeCaption()->setColourValue(LedgerColour::ModeCaption);
     m_list->backupMark()->setColourValue(LedgerColour::ModeCaption);
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void LedgerScreen::resetListGrid()
@@ -304,7 +304,7 @@ void LedgerScreen::jumpToItemNumber()
             found = FindItemNumber(m_state, number);
     }
     if (!found)
-        m_state.dialogs.inform(LedgerText::ExplanationTitle, UnknownItemNumberMessage(number));
+        m_dialogs.inform(LedgerText::ExplanationTitle, UnknownItemNumberMessage(number));
     else
         m_editing->openRecord(*found);
     // Ready for the next scan, which replaces the text.
@@ -331,8 +331,8 @@ void LedgerScreen::closeTopPanel()
 
 void LedgerScreen::explainCalculation()
 {
-    m_state.dialogs.inform(LedgerText::ExplanationTitle, CalculationExplanation());
-    m_state.dialogs.inform(LedgerText::ExplanationTitle, ColourExplanation());
+    m_dialogs.inform(LedgerText::ExplanationTitle, CalculationExplanation());
+    m_dialogs.inform(LedgerText::ExplanationTitle, ColourExplanation());
 }
 
 void LedgerScreen::exitToMenu()

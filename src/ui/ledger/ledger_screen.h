@@ -9,6 +9,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class EditFrameController;
 class FilterController;
 class EditFramePanel;
@@ -103,6 +104,7 @@ private:
     void writeLedgerWorkbook(const QList<int>* records);
 
     ScreenHost& m_host;
+    Dialogs& m_dialogs;
     AppState& m_state;
     LedgerViewState m_view;
 

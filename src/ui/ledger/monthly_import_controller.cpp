@@ -39,9 +39,9 @@ constexpr int ProgressDialogRecords = 5000;
 
 } // namespace
 
-MonthlyImportController::MonthlyImportController(LedgerScreen& screen, AppState& state, MonthlyImportPanel& panel,
-                                                 QLabel& busy)
-    : QObject(&screen), m_screen(screen), m_state(state), m_panel(panel), m_busy(busy)
+MonthlyImportController::MonthlyImportController(LedgerScreen& screen, Dialogs& dialogs, AppState& state,
+                                                 MonthlyImportPanel& panel, QLabel& busy)
+    : QObject(&screen), m_screen(screen), m_dialogs(dialogs), m_state(state), m_panel(panel), m_busy(busy)
 {
     connect(screen.mainButtons()->monthlyButton(), &QPushButton::clicked, this, &MonthlyImportController::openPanel);
     connect(panel.editButton(), &QPushButton::clicked, this, &MonthlyImportController::editDailyWorkbook);
@@ -64,7 +64,7 @@ bool MonthlyImportController::confirmClick(bool& asked, const QString& question)
         return true;
     asked = true;
     m_state.suppressRecovery = true;
-    return m_state.dialogs.ask(LedgerText::ExplanationTitle, question) == Dialogs::Answer::Yes;
+    return m_dialogs.ask(LedgerText::ExplanationTitle, question) == Dialogs::Answer::Yes;
 }
 
 // The daily workbook is made from the blank form when the data folder has none yet.
@@ -82,10 +82,10 @@ void MonthlyImportController::editDailyWorkbook()
             opened = OpenForEditing(workbook.path, m_screen.host().desktop());
     }
     if (!workbook.problem.isEmpty())
-        m_state.dialogs.inform(ErrorTitle, workbook.problem);
+        m_dialogs.inform(ErrorTitle, workbook.problem);
     else if (!opened)
-        m_state.dialogs.inform(ErrorTitle, QStringLiteral("　日毎入出庫数量のExcelファイルを開けませんでした。") + u'\r'
-                                               + QStringLiteral("　") + workbook.path);
+        m_dialogs.inform(ErrorTitle, QStringLiteral("　日毎入出庫数量のExcelファイルを開けませんでした。") + u'\r'
+                                         + QStringLiteral("　") + workbook.path);
 }
 
 // After the import the list shows the ledger again from its first page.
@@ -106,25 +106,25 @@ void MonthlyImportController::importDailyWorkbook()
 
         CommitProgressDialog progress(&m_screen, QStringLiteral("月毎入出庫数量を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
-        result = ImportMonthlyWorkbook(m_state.dialogs, m_state, path, progress.reporter());
+        result = ImportMonthlyWorkbook(m_dialogs, m_state, path, progress.reporter());
         progress.close();
         m_busy.setText(RestingBusyCaption);
         m_busy.hide();
     }
 
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {
-        m_state.dialogs.inform(ErrorTitle, refusal);
+        m_dialogs.inform(ErrorTitle, refusal);
         return;
     }
     if (!result.commit.ok()) {
-        m_state.dialogs.inform(ErrorTitle, CommitFailureMessage(result.commit.io));
+        m_dialogs.inform(ErrorTitle, CommitFailureMessage(result.commit.io));
     } else {
         // An item open in the edit frame holds the values from before the import; storing it
         // would undo the imported months.
         m_screen.editFrame()->hide();
-        m_state.dialogs.inform(MonthlyImportDoneTitle(), MonthlyImportDoneMessage());
+        m_dialogs.inform(MonthlyImportDoneTitle(), MonthlyImportDoneMessage());
         if (const QString notes = MonthlyImportNotes(result); !notes.isEmpty())
-            m_state.dialogs.inform(MonthlyImportDoneTitle(), notes);
+            m_dialogs.inform(MonthlyImportDoneTitle(), notes);
     }
 
     {

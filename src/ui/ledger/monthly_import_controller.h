@@ -5,6 +5,7 @@
 #include <QObject>
 
 struct AppState;
+class Dialogs;
 class LedgerScreen;
 class MonthlyImportPanel;
 class QLabel;
@@ -14,7 +15,8 @@ class MonthlyImportController : public QObject {
     Q_OBJECT
 public:
     // `busy` is the screen's busy caption, shared with the workbook outputs.
-    MonthlyImportController(LedgerScreen& screen, AppState& state, MonthlyImportPanel& panel, QLabel& busy);
+    MonthlyImportController(LedgerScreen& screen, Dialogs& dialogs, AppState& state, MonthlyImportPanel& panel,
+                            QLabel& busy);
 
     void openPanel();
     void editDailyWorkbook();
@@ -24,6 +26,7 @@ private:
     bool confirmClick(bool& asked, const QString& question);
 
     LedgerScreen& m_screen;
+    Dialogs& m_dialogs;
     AppState& m_state;
     MonthlyImportPanel& m_panel;
     QLabel& m_busy;

@@ -19,8 +19,8 @@
 
 #include <QPushButton>
 
-PagingController::PagingController(LedgerScreen& screen, AppState& state)
-    : QObject(&screen), m_screen(screen), m_state(state), m_read(LedgerRecordReader(state))
+PagingController::PagingController(LedgerScreen& screen, Dialogs& dialogs, AppState& state)
+    : QObject(&screen), m_screen(screen), m_dialogs(dialogs), m_state(state), m_read(LedgerRecordReader(state))
 {
     connect(screen.pageButtons()->nextButton(), &QPushButton::clicked, this, &PagingController::nextPage);
     connect(screen.pageButtons()->previousButton(), &QPushButton::clicked, this, &PagingController::previousPage);
@@ -85,7 +85,7 @@ void PagingController::nextPage()
     view.page = NextPage(view.page, m_state.ledger.RecordCount);
     setPageLabel(view.page.PageNumber);
     showFullListPage();
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void PagingController::previousPage()
@@ -99,7 +99,7 @@ void PagingController::previousPage()
     view.page = PreviousPage(view.page, m_state.ledger.RecordCount);
     setPageLabel(view.page.PageNumber);
     showFullListPage();
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 // In filter mode the page buttons of the result stay as they are: no clearing of the screen,
@@ -111,7 +111,7 @@ void PagingController::nextHitPage()
     LedgerViewState& view = m_screen.view();
     view.page = NextHitPage(view.page, view.hitCount());
     showHitListPage();
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void PagingController::previousHitPage()
@@ -121,7 +121,7 @@ void PagingController::previousHitPage()
     LedgerViewState& view = m_screen.view();
     view.page = PreviousHitPage(view.page, view.hitCount());
     showHitListPage();
-    CheckStopAll(m_state.dialogs, m_state);
+    CheckStopAll(m_dialogs, m_state);
 }
 
 void PagingController::pageDown()
@@ -153,7 +153,7 @@ void PagingController::nextItemOfPage()
         return;
     m_screen.vocabularyPanel()->hide();
     m_screen.editing()->closePad();
-    if (!CheckStopAll(m_state.dialogs, m_state))
+    if (!CheckStopAll(m_dialogs, m_state))
         return;
     FlexGrid* grid = m_screen.listPanel()->grid();
     const NextItemStep step = NextItemOfPage(

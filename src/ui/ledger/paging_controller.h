@@ -8,13 +8,14 @@
 #include <QObject>
 
 struct AppState;
+class Dialogs;
 class LedgerScreen;
 
 class PagingController : public QObject {
     Q_OBJECT
 public:
     // Connects the page buttons, the list's clicks and the edit frame's "次　項".
-    PagingController(LedgerScreen& screen, AppState& state);
+    PagingController(LedgerScreen& screen, Dialogs& dialogs, AppState& state);
 
     // Every list page reads its records through `reader` from now on.
     void setRecordReader(RecordReader reader) { m_read = std::move(reader); }
@@ -44,6 +45,7 @@ private:
     bool mayTurnPage();
 
     LedgerScreen& m_screen;
+    Dialogs& m_dialogs;
     AppState& m_state;
     RecordReader m_read;
 };

@@ -31,9 +31,9 @@ constexpr int ProgressDialogRecords = 5000;
 
 } // namespace
 
-SortDeleteController::SortDeleteController(LedgerScreen& screen, AppState& state, SortDeletePanel& panel,
-                                           QPushButton& status)
-    : QObject(&screen), m_screen(screen), m_state(state), m_panel(panel), m_status(status)
+SortDeleteController::SortDeleteController(LedgerScreen& screen, Dialogs& dialogs, AppState& state,
+                                           SortDeletePanel& panel, QPushButton& status)
+    : QObject(&screen), m_screen(screen), m_dialogs(dialogs), m_state(state), m_panel(panel), m_status(status)
 {
     connect(screen.mainButtons()->sortButton(), &QPushButton::clicked, this, &SortDeleteController::openSort);
     connect(screen.mainButtons()->deleteButton(), &QPushButton::clicked, this, &SortDeleteController::openDeletion);
@@ -65,14 +65,15 @@ void SortDeleteController::openPanel(bool sortMode)
     m_panel.show();
     m_panel.raise();
     if (!read)
-        m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(read));
+        m_dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(read));
 }
 
 void SortDeleteController::openSort()
 {
     if (!m_screen.editing()->settleUnsavedEntries())
         return;
-    m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("　品名・在庫品Noの順でソートします。　　登録で反映　"));
+    m_dialogs.inform(LedgerText::ExplanationTitle,
+                     QStringLiteral("　品名・在庫品Noの順でソートします。　　登録で反映　"));
     openPanel(true);
 }
 
@@ -80,9 +81,9 @@ void SortDeleteController::openDeletion()
 {
     if (!m_screen.editing()->settleUnsavedEntries())
         return;
-    m_state.dialogs.inform(LedgerText::ExplanationTitle,
-                           QStringLiteral("　在庫品一覧表を表示し　対象品クリック⇒削除で実行されます。") + u'\r'
-                               + QStringLiteral("　登録で反映　"));
+    m_dialogs.inform(LedgerText::ExplanationTitle,
+                     QStringLiteral("　在庫品一覧表を表示し　対象品クリック⇒削除で実行されます。") + u'\r'
+                         + QStringLiteral("　登録で反映　"));
     openPanel(false);
 }
 
@@ -98,7 +99,7 @@ void SortDeleteController::runSort()
     m_panel.countLabel()->setText(CountLabelText(preview.ledgerCount));
     if (!preview.io.ok) {
         m_status.hide();
-        m_state.dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(preview.io));
+        m_dialogs.inform(ErrorTitle, LedgerOpenFailureMessage(preview.io));
         return;
     }
     if (preview.ledgerCount > 0) {
@@ -145,7 +146,7 @@ void SortDeleteController::registerResult()
 {
     SortDeleteSession& session = m_panel.session;
     if (session.sortMode && !session.sorted) {
-        m_state.dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("　Sort開始で並べ替えてから登録してください。"));
+        m_dialogs.inform(LedgerText::ExplanationTitle, QStringLiteral("　Sort開始で並べ替えてから登録してください。"));
         return;
     }
     int planned = 0;
@@ -158,7 +159,7 @@ void SortDeleteController::registerResult()
                                                : QStringLiteral("　削除した結果で在庫品台帳を登録します。"))
         + u'\r' + QStringLiteral("　登録後の台帳は ") + QString::number(planned) + QStringLiteral(" 件になります。") + u'\r'
         + QStringLiteral("　よろしいですか？");
-    if (m_state.dialogs.askDefaultNo(LedgerText::ExplanationTitle, question) != Dialogs::Answer::Yes)
+    if (m_dialogs.askDefaultNo(LedgerText::ExplanationTitle, question) != Dialogs::Answer::Yes)
         return;
 
     CommitResult result;
@@ -166,11 +167,11 @@ void SortDeleteController::registerResult()
         BusyCursor busy;
         CommitProgressDialog progress(&m_screen, QStringLiteral("在庫品台帳を登録しています。"),
                                       CommitProgressDialog::Cancel::Offered, ProgressDialogRecords);
-        result = session.sortMode ? CommitSort(m_state.dialogs, m_state, session.removed, progress.reporter())
-                                  : CommitDeletion(m_state.dialogs, m_state, session.removed, progress.reporter());
+        result = session.sortMode ? CommitSort(m_dialogs, m_state, session.removed, progress.reporter())
+                                  : CommitDeletion(m_dialogs, m_state, session.removed, progress.reporter());
     }
     if (!result.ok()) {
-        m_state.dialogs.inform(ErrorTitle, CommitFailureMessage(result.io));
+        m_dialogs.inform(ErrorTitle, CommitFailureMessage(result.io));
         if (result.io.errorCode == EBADMSG) {
             close();
             m_screen.offerLedgerRepair();

@@ -4,6 +4,7 @@
 #include <QObject>
 
 struct AppState;
+class Dialogs;
 class LedgerScreen;
 class QPushButton;
 class SortDeletePanel;
@@ -12,7 +13,8 @@ class SortDeleteController : public QObject {
     Q_OBJECT
 public:
     // `status` is the command bar's button that names the step running ("Sort中").
-    SortDeleteController(LedgerScreen& screen, AppState& state, SortDeletePanel& panel, QPushButton& status);
+    SortDeleteController(LedgerScreen& screen, Dialogs& dialogs, AppState& state, SortDeletePanel& panel,
+                         QPushButton& status);
 
     void openSort();
     void openDeletion();
@@ -27,6 +29,7 @@ private:
     void showStatus(const QString& caption);
 
     LedgerScreen& m_screen;
+    Dialogs& m_dialogs;
     AppState& m_state;
     SortDeletePanel& m_panel;
     QPushButton& m_status;

@@ -24,8 +24,8 @@ const QString PanelName = QStringLiteral("stockChartPanel");
 
 } // namespace
 
-StockChartPanel::StockChartPanel(AppState& state, const StockChartData& chart, QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_state(state)
+StockChartPanel::StockChartPanel(Dialogs& dialogs, AppState& state, const StockChartData& chart, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(PanelName);
     setWindowTitle(QStringLiteral("在庫推移"));
@@ -61,26 +61,27 @@ QString StockChartPanel::saveAsPng()
                                         : IoResult::failure(folder, EACCES, QStringLiteral("cannot create the folder"));
     }
     if (!written) {
-        m_state.dialogs.inform(QStringLiteral("異常確認"),
-                               QStringLiteral("　グラフを保存できませんでした。") + u'\r' + QStringLiteral("　")
-                                   + DescribeFileError(ClassifyFileError(written.errorCode, written.path)) + u'\r'
-                                   + QStringLiteral("　") + path);
+        m_dialogs.inform(QStringLiteral("異常確認"),
+                         QStringLiteral("　グラフを保存できませんでした。") + u'\r' + QStringLiteral("　")
+                             + DescribeFileError(ClassifyFileError(written.errorCode, written.path)) + u'\r'
+                             + QStringLiteral("　") + path);
         return QString();
     }
-    m_state.dialogs.inform(QStringLiteral("確認"),
-                           QStringLiteral("　グラフを保存しました。") + u'\r' + QStringLiteral("　") + path);
+    m_dialogs.inform(QStringLiteral("確認"),
+                     QStringLiteral("　グラフを保存しました。") + u'\r' + QStringLiteral("　") + path);
     return path;
 }
 
-StockChartPanel* ShowStockChart(QWidget* screen, AppState& state, const ItemRecord& record)
+StockChartPanel* ShowStockChart(QWidget* screen, Dialogs& dialogs, AppState& state, const ItemRecord& record)
 {
     if (auto* shown = screen->findChild<StockChartPanel*>(PanelName))
         shown->close();
     if (record.text(ItemField::Number).trimmed().isEmpty()) {
-        state.dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
+        dialogs.inform(QStringLiteral("確認"), QStringLiteral("　在庫品Noが入力されていません。"));
         return nullptr;
     }
-    auto* panel = new StockChartPanel(state, StockChartOf(record, state.setup.SharedSettings[SharedLine::StartMonth]), screen);
+    auto* panel = new StockChartPanel(dialogs, state,
+                                      StockChartOf(record, state.setup.SharedSettings[SharedLine::StartMonth]), screen);
     panel->move(screen->mapToGlobal(twipsRect(1200, 1200, 0, 0).topLeft()));
     panel->show();
     return panel;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class ItemRecord;
 class QLabel;
 class StockChartWidget;
@@ -13,17 +14,18 @@ class StockChartWidget;
 class StockChartPanel : public QWidget {
     Q_OBJECT
 public:
-    StockChartPanel(AppState& state, const StockChartData& chart, QWidget* parent);
+    StockChartPanel(Dialogs& dialogs, AppState& state, const StockChartData& chart, QWidget* parent);
 
     StockChartWidget* chartView() const { return m_view; }
     // Writes the PNG and tells where (or why not); the path written, empty on a failure.
     QString saveAsPng();
 
 private:
+    Dialogs& m_dialogs;
     AppState& m_state;
     StockChartWidget* m_view = nullptr;
 };
 
 // Shows the chart of `record` over `screen`, in place of a chart shown before. A record without
 // an item number is told instead (null returned).
-StockChartPanel* ShowStockChart(QWidget* screen, AppState& state, const ItemRecord& record);
+StockChartPanel* ShowStockChart(QWidget* screen, Dialogs& dialogs, AppState& state, const ItemRecord& record);

@@ -47,26 +47,26 @@ MenuAdminPanel::MenuAdminPanel(QWidget* parent) : QWidget(parent)
     setStopAllOn(false);
 }
 
-void MenuAdminPanel::attach(AppState& state, MenuSession& menu)
+void MenuAdminPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
-    connect(m_administrator, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleAdministrator(state.dialogs, state, menu);
+    connect(m_administrator, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {
+        ToggleAdministrator(dialogs, state, menu);
         showAdministration(state);
     });
-    connect(m_stopAll, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleStopAll(state.dialogs, state, menu);
+    connect(m_stopAll, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {
+        ToggleStopAll(dialogs, state, menu);
         showAdministration(state);
     });
-    connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &state, &menu] {
-        if (ReleaseStopAll(state.dialogs, state, menu))
+    connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &dialogs, &state, &menu] {
+        if (ReleaseStopAll(dialogs, state, menu))
             showAdministration(state);
     });
-    connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::ViewOnly);
+    connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {
+        ToggleOptionSwitch(dialogs, state, menu, OptionSwitch::ViewOnly);
         showAdministration(state);
     });
-    connect(m_loginPassword, &SwitchLabel::clicked, this, [this, &state, &menu] {
-        if (!ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::LoginPassword))
+    connect(m_loginPassword, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {
+        if (!ToggleOptionSwitch(dialogs, state, menu, OptionSwitch::LoginPassword))
             return;
         showAdministration(state);
         emit loginPasswordChanged();

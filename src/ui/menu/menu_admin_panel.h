@@ -6,6 +6,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 struct MenuSession;
 class ClickableLabel;
 class QLabel;
@@ -18,7 +19,7 @@ public:
 
     // Connects the switches and the hidden release command to the state; each click repaints
     // the panel from the settings it leaves behind.
-    void attach(AppState& state, MenuSession& menu);
+    void attach(Dialogs& dialogs, AppState& state, MenuSession& menu);
 
     // Paints the switches from the settings and shows the administrator-only labels when this
     // client has administrator rights.

@@ -52,11 +52,12 @@ MenuAlertPanel::MenuAlertPanel(QWidget* parent) : QWidget(parent)
     setLampLit(m_zeroStockLamp, false);
 }
 
-void MenuAlertPanel::attach(AppState& state, MenuSession& menu)
+void MenuAlertPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
     connect(m_help, &QPushButton::clicked, this,
-            [&state] { state.dialogs.inform(QStringLiteral("登録確認"), AlertHelpText()); });
-    connect(m_belowProperLabel, &ClickableLabel::clicked, this, [this, &state, &menu] { togglePlacement(state, menu); });
+            [&dialogs] { dialogs.inform(QStringLiteral("登録確認"), AlertHelpText()); });
+    connect(m_belowProperLabel, &ClickableLabel::clicked, this,
+            [this, &dialogs, &state, &menu] { togglePlacement(dialogs, state, menu); });
 }
 
 void MenuAlertPanel::showAlerts(const StockAlerts& alerts)
@@ -79,9 +80,9 @@ void MenuAlertPanel::setLampLit(QFrame* lamp, bool lit)
     lamp->setPalette(colours);
 }
 
-void MenuAlertPanel::togglePlacement(AppState& state, MenuSession& menu)
+void MenuAlertPanel::togglePlacement(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
-    const std::optional<bool> on = ToggleOptionSwitch(state.dialogs, state, menu, OptionSwitch::TemplatePlacement);
+    const std::optional<bool> on = ToggleOptionSwitch(dialogs, state, menu, OptionSwitch::TemplatePlacement);
     if (!on)
         return;
     m_placementColour = *on ? WindowsColour::SwitchOn : WindowsColour::SwitchOff;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 struct MenuSession;
 struct StockAlerts;
 class ClickableLabel;
@@ -16,7 +17,7 @@ public:
     explicit MenuAlertPanel(QWidget* parent = nullptr);
 
     // Connects the help button and the template-placement switch to the state.
-    void attach(AppState& state, MenuSession& menu);
+    void attach(Dialogs& dialogs, AppState& state, MenuSession& menu);
     // Lights each lamp whose condition the scan found.
     void showAlerts(const StockAlerts& alerts);
 
@@ -38,7 +39,7 @@ public:
 
 private:
     void setLampLit(QFrame* lamp, bool lit);
-    void togglePlacement(AppState& state, MenuSession& menu);
+    void togglePlacement(Dialogs& dialogs, AppState& state, MenuSession& menu);
 
     QFrame* m_belowProperLamp;
     ClickableLabel* m_belowProperLabel;

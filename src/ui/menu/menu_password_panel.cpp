@@ -20,9 +20,9 @@ MenuPasswordPanel::MenuPasswordPanel(QWidget* parent) : QWidget(parent)
     connect(m_caption, &ClickableLabel::clicked, this, [this] { setMasked(false); });
 }
 
-void MenuPasswordPanel::attach(AppState& state, MenuSession& menu)
+void MenuPasswordPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
-    connect(m_box, &QLineEdit::returnPressed, this, [this, &state, &menu] { submit(state, menu); });
+    connect(m_box, &QLineEdit::returnPressed, this, [this, &dialogs, &state, &menu] { submit(dialogs, state, menu); });
 }
 
 void MenuPasswordPanel::setMasked(bool masked)
@@ -31,7 +31,7 @@ void MenuPasswordPanel::setMasked(bool masked)
 }
 
 // The box is emptied whatever the outcome, so a typed password does not stay on screen.
-void MenuPasswordPanel::submit(AppState& state, MenuSession& menu)
+void MenuPasswordPanel::submit(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
     const QString typed = m_box->text();
     m_box->clear();
@@ -42,5 +42,5 @@ void MenuPasswordPanel::submit(AppState& state, MenuSession& menu)
     }
     if (accepted)
         hide();
-    ApplyLoginPasswordCheck(state.dialogs, state, menu, accepted);
+    ApplyLoginPasswordCheck(dialogs, state, menu, accepted);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 struct MenuSession;
 class ClickableLabel;
 class QLineEdit;
@@ -15,7 +16,7 @@ public:
     explicit MenuPasswordPanel(QWidget* parent = nullptr);
 
     // Connects Enter in the box to the password check of the state.
-    void attach(AppState& state, MenuSession& menu);
+    void attach(Dialogs& dialogs, AppState& state, MenuSession& menu);
 
     ClickableLabel* caption() const { return m_caption; }
     QLineEdit* passwordBox() const { return m_box; }
@@ -26,7 +27,7 @@ public:
     static constexpr int HeightTwips = 1300;
 
 private:
-    void submit(AppState& state, MenuSession& menu);
+    void submit(Dialogs& dialogs, AppState& state, MenuSession& menu);
 
     ClickableLabel* m_caption;
     QLineEdit* m_box;

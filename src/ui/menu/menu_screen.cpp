@@ -35,7 +35,7 @@ constexpr int LogoHeight = 840;
 } // namespace
 
 MenuScreen::MenuScreen(ScreenHost& host, MenuSession& menu, QWidget* parent)
-    : QWidget(parent), m_host(host), m_state(host.state()), m_menu(menu)
+    : QWidget(parent), m_host(host), m_dialogs(host.dialogs()), m_state(host.state()), m_menu(menu)
 {
     setObjectName(QString::fromLatin1(MenuControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -92,20 +92,20 @@ void MenuScreen::connectControls()
             [this] { openFromMenu(MenuTarget::CommonDocuments, MenuHook::CommonDocumentsOutput); });
     connect(m_buttons->exitButton(), &QPushButton::clicked, this, &MenuScreen::exitProgram);
 
-    m_switches->attach(m_state, m_menu);
+    m_switches->attach(m_dialogs, m_state, m_menu);
     connect(m_switches, &MenuSwitchesPanel::logoSwitched, this, &MenuScreen::showLogo);
     connect(m_switches, &MenuSwitchesPanel::logoMoved, this, &MenuScreen::placeLogo);
     connect(m_switches, &MenuSwitchesPanel::examplesRequested, this, [this] {
         m_examples->show();
         m_examples->raise();
     });
-    m_admin->attach(m_state, m_menu);
+    m_admin->attach(m_dialogs, m_state, m_menu);
     connect(m_admin, &MenuAdminPanel::loginPasswordChanged, this, [this] {
         m_password->setVisible(m_menu.PasswordRequired);
         m_password->setMasked(true);
     });
-    m_password->attach(m_state, m_menu);
-    m_alerts->attach(m_state, m_menu);
+    m_password->attach(m_dialogs, m_state, m_menu);
+    m_alerts->attach(m_dialogs, m_state, m_menu);
 
     connect(m_dataFolderSpot, &ClickableLabel::clicked, this, [this] { setDataFolderShown(true); });
     connect(m_background, &ClickableLabel::clicked, this, [this] { setDataFolderShown(false); });
@@ -115,7 +115,7 @@ void MenuScreen::connectControls()
 void MenuScreen::load()
 {
     centreWindow(this, RaiseTwips);
-    RunStartupSequence(m_state.dialogs, m_state);
+    RunStartupSequence(m_dialogs, m_state);
     ApplyLoginPasswordRule(m_state.setup, m_menu);
 
     m_version->setText(m_menu.VersionText);
@@ -153,7 +153,7 @@ void MenuScreen::showLogo()
     QPixmap picture;
     if (!picture.load(path)) {
         m_logo->hide();
-        m_state.dialogs.inform(QStringLiteral("登録確認"), LogoMissingMessage(path));
+        m_dialogs.inform(QStringLiteral("登録確認"), LogoMissingMessage(path));
         return;
     }
     m_logo->setPixmap(picture);
@@ -168,7 +168,7 @@ bool MenuScreen::openScreen(const QString& key)
 
 bool MenuScreen::openFromMenu(MenuTarget target, const QString& key)
 {
-    if (!MayOpenFromMenu(m_state.dialogs, m_state, m_menu, target))
+    if (!MayOpenFromMenu(m_dialogs, m_state, m_menu, target))
         return false;
     return openScreen(key);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class ClickableLabel;
 class MenuAdminPanel;
 class MenuAlertPanel;
@@ -58,6 +59,7 @@ private:
     void exitProgram();
 
     ScreenHost& m_host;
+    Dialogs& m_dialogs;
     AppState& m_state;
     MenuSession& m_menu;
     MenuButtonsPanel* m_buttons = nullptr;

@@ -46,13 +46,13 @@ MenuSwitchesPanel::MenuSwitchesPanel(QWidget* parent) : QWidget(parent)
                         rowTop(6), 1800, 420);
 }
 
-void MenuSwitchesPanel::attach(AppState& state, MenuSession& menu)
+void MenuSwitchesPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& menu)
 {
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
         const OptionSwitch id = it.key();
         SwitchLabel* label = it.value();
-        connect(label, &SwitchLabel::clicked, this, [this, &state, &menu, id, label] {
-            if (const std::optional<bool> on = ToggleOptionSwitch(state.dialogs, state, menu, id))
+        connect(label, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu, id, label] {
+            if (const std::optional<bool> on = ToggleOptionSwitch(dialogs, state, menu, id))
                 label->setOn(*on);
             if (id == OptionSwitch::Logo)
                 emit logoSwitched();
@@ -64,7 +64,7 @@ void MenuSwitchesPanel::attach(AppState& state, MenuSession& menu)
         emit logoMoved();
     });
     connect(m_help, &QPushButton::clicked, this,
-            [&state] { state.dialogs.inform(QStringLiteral("保全履歴確認"), SwitchesHelpText()); });
+            [&dialogs] { dialogs.inform(QStringLiteral("保全履歴確認"), SwitchesHelpText()); });
     connect(m_examples, &QPushButton::clicked, this, &MenuSwitchesPanel::examplesRequested);
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 struct MenuSession;
 class QComboBox;
 class QPushButton;
@@ -19,7 +20,7 @@ public:
     explicit MenuSwitchesPanel(QWidget* parent = nullptr);
 
     // Connects the switches, the logo position chooser and the help button to the state.
-    void attach(AppState& state, MenuSession& menu);
+    void attach(Dialogs& dialogs, AppState& state, MenuSession& menu);
 
     // Fills the logo position chooser with 20, 40, … 1600 and selects the stored offset.
     void fillLogoOffsets(const QString& selected);

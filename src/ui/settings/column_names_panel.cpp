@@ -67,7 +67,8 @@ int caretAfterText(const QString& text)
 
 } // namespace
 
-ColumnNamesPanel::ColumnNamesPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
+ColumnNamesPanel::ColumnNamesPanel(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QFrame(parent), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("columnNamesPanel"));
     setFrameShape(QFrame::Panel);
@@ -140,9 +141,9 @@ void ColumnNamesPanel::open()
     resetLight();
     show();
     raise();
-    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
+    ReadSharedSettingsOrRecover(m_dialogs, m_state);
     // What was typed here and not yet written stays, as the grid still shows it.
-    m_edits.reapply(m_state);
+    m_edits.reapply(m_state.setup);
 }
 
 void ColumnNamesPanel::resetLight()
@@ -162,7 +163,7 @@ void ColumnNamesPanel::cellClicked(int row, int col)
     m_row = row;
     if (col == 1) {
         if (row < ColumnNames::FirstSizeRow) {
-            m_state.dialogs.inform(SettingsConfirmTitle(), QStringLiteral("設定枠ではありません。"));
+            m_dialogs.inform(SettingsConfirmTitle(), QStringLiteral("設定枠ではありません。"));
             return;
         }
         openSizeChooser(row);
@@ -197,7 +198,7 @@ void ColumnNamesPanel::nameEntered()
 {
     const QString text = m_nameEditor->text();
     if (const auto problem = ColumnNameProblem(text)) {
-        m_state.dialogs.inform(SettingsConfirmTitle(), *problem);
+        m_dialogs.inform(SettingsConfirmTitle(), *problem);
         return;
     }
     selectCell(m_row, 0);
@@ -216,9 +217,9 @@ void ColumnNamesPanel::sizeChosen(int index)
 
 void ColumnNamesPanel::limitChosen(int index)
 {
-    if (index < 0 || RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (index < 0 || RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return;
-    const IoResult written = m_edits.setLimit(m_state, m_limitChooser->itemText(index));
+    const IoResult written = m_edits.setLimit(m_dialogs, m_state.setup, m_limitChooser->itemText(index));
     fillSizeChooser();
     paintLamp(m_limitLamp, LampChanged);
     if (!written)
@@ -227,24 +228,24 @@ void ColumnNamesPanel::limitChosen(int index)
 
 bool ColumnNamesPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return false;
     resetLight();
-    const IoResult written = m_edits.registerNames(m_state);
+    const IoResult written = m_edits.registerNames(m_dialogs, m_state.setup);
     if (!written) {
         reportWriteFailure(written);
         return false;
     }
     paintLamp(m_namesLamp, LampChanged);
     emit settingsChanged();
-    m_state.dialogs.inform(SettingsConfirmTitle(), ColumnNamesRegisteredMessage());
+    m_dialogs.inform(SettingsConfirmTitle(), ColumnNamesRegisteredMessage());
     return true;
 }
 
 void ColumnNamesPanel::discardChanges()
 {
     m_edits.forget();
-    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
+    ReadSharedSettingsOrRecover(m_dialogs, m_state);
     resetLight();
     fillGrid();
     emit settingsChanged();
@@ -252,7 +253,7 @@ void ColumnNamesPanel::discardChanges()
 
 void ColumnNamesPanel::explain()
 {
-    m_state.dialogs.inform(SettingsConfirmTitle(), explanationText());
+    m_dialogs.inform(SettingsConfirmTitle(), explanationText());
 }
 
 void ColumnNamesPanel::fillSizeChooser()
@@ -277,5 +278,5 @@ void ColumnNamesPanel::selectCell(int row, int col)
 
 void ColumnNamesPanel::reportWriteFailure(const IoResult& result)
 {
-    m_state.dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(result));
+    m_dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(result));
 }

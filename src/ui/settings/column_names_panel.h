@@ -7,6 +7,7 @@
 #include <QFrame>
 
 struct AppState;
+class Dialogs;
 class FlexGrid;
 class QComboBox;
 class QLabel;
@@ -16,7 +17,7 @@ class QPushButton;
 class ColumnNamesPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit ColumnNamesPanel(AppState& state, QWidget* parent = nullptr);
+    explicit ColumnNamesPanel(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 5880;
     static constexpr int HeightTwips = 4440;
@@ -51,6 +52,7 @@ private:
     void selectCell(int row, int col);
     void reportWriteFailure(const IoResult& result);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     ColumnNameEdits m_edits;
     int m_row = 0; // grid row being edited

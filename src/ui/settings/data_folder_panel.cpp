@@ -44,7 +44,8 @@ QString treePath(const QString& folder)
 
 } // namespace
 
-DataFolderPanel::DataFolderPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
+DataFolderPanel::DataFolderPanel(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QFrame(parent), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("dataFolderPanel"));
     setFrameShape(QFrame::Panel);
@@ -99,7 +100,7 @@ DataFolderPanel::DataFolderPanel(AppState& state, QWidget* parent) : QFrame(pare
     });
     connect(m_transfer, &QPushButton::clicked, this, &DataFolderPanel::transfer);
     connect(m_explanation, &QPushButton::clicked, this,
-            [this] { m_state.dialogs.inform(DataFolderText::ConfirmTitle, DataFolderPanelExplanation()); });
+            [this] { m_dialogs.inform(DataFolderText::ConfirmTitle, DataFolderPanelExplanation()); });
     connect(m_close, &QPushButton::clicked, this, [this] {
         m_pathEditor->hide();
         hide();
@@ -128,7 +129,7 @@ void DataFolderPanel::open()
     setGeometryTwips(m_pathEditor, PathLeft, PathTop, PathWidth, PathHeight);
     m_explanation->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
-    if (PrepareDataFolderPanel(m_state.dialogs, m_state, copyHooks()) == PanelOpening::Recovered) {
+    if (PrepareDataFolderPanel(m_dialogs, m_state, copyHooks()) == PanelOpening::Recovered) {
         setLamp(LampChanged);
         emit settingsChanged();
     }
@@ -183,7 +184,7 @@ void DataFolderPanel::registerLocation(const QString& typed)
     m_pathLabel->setText(m_candidate);
     m_oldFolderLabel->setText(m_state.setup.ClientSettings[ClientLine::DataFolder]);
 
-    const RegisterResult result = RegisterDataFolder(m_state.dialogs, m_state, typed);
+    const RegisterResult result = RegisterDataFolder(m_dialogs, m_state, typed);
     m_pathLabel->setText(result.pathLabel);
     if (result.outcome != RegisterOutcome::Registered) {
         showOldFolder(false);
@@ -229,9 +230,9 @@ void DataFolderPanel::endCopies()
 
 void DataFolderPanel::transfer()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return;
-    const TransferResult result = TransferDataFolder(m_state.dialogs, m_state, m_pathLabel->text(), copyHooks());
+    const TransferResult result = TransferDataFolder(m_dialogs, m_state, m_pathLabel->text(), copyHooks());
     endCopies();
     switch (result.outcome) {
     case TransferOutcome::Transferred:

@@ -6,6 +6,7 @@
 #include <memory>
 
 struct AppState;
+class Dialogs;
 class ClickableLabel;
 class QComboBox;
 class QFileSystemModel;
@@ -22,7 +23,7 @@ struct TransferHooks;
 class DataFolderPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit DataFolderPanel(AppState& state, QWidget* parent = nullptr);
+    explicit DataFolderPanel(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
     ~DataFolderPanel() override;
 
     static constexpr int WidthTwips = 8055;
@@ -63,6 +64,7 @@ private:
     void showOldFolder(bool shown);
     void setLamp(quint32 colour);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     QString m_candidate;
     bool m_pointing = false; // the choosers are moved by the program, not browsed

@@ -52,7 +52,8 @@ int firstEntry(bool information)
 
 } // namespace
 
-MailPanel::MailPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
+MailPanel::MailPanel(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QFrame(parent), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("mailPanel"));
     setFrameShape(QFrame::Panel);
@@ -79,7 +80,7 @@ MailPanel::MailPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state
                        1440, 600);
     m_close = placed(new QPushButton(QStringLiteral("閉じる"), this), QStringLiteral("mailCloseButton"), 4920, 6360,
                      1440, 600);
-    m_server = placed(new MailServerWidget(m_state, this), QStringLiteral("mailServerWidget"), 240, 7080,
+    m_server = placed(new MailServerWidget(m_dialogs, m_state, this), QStringLiteral("mailServerWidget"), 240, 7080,
                       MailServerWidget::WidthTwips, MailServerWidget::HeightTwips);
     m_explain->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
 
@@ -134,7 +135,7 @@ void MailPanel::addressEntered()
         return;
     const QString text = m_box->text();
     if (const auto problem = MailAddressProblem(text)) {
-        m_state.dialogs.inform(SettingsConfirmTitle(), *problem);
+        m_dialogs.inform(SettingsConfirmTitle(), *problem);
         return;
     }
     m_editGrid->setTextMatrix(m_editRow, 1, FieldText(text));
@@ -174,7 +175,7 @@ bool MailPanel::hasUnregisteredChanges() const
 
 bool MailPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return false;
     const MailAddresses previous = m_state.setup.MailAddressTable;
     m_state.setup.MailAddressTable = gridAddresses();
@@ -182,11 +183,11 @@ bool MailPanel::registerChanges()
     if (!written) {
         // The table stays what the file holds.
         m_state.setup.MailAddressTable = previous;
-        m_state.dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
+        m_dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
         return false;
     }
     emit settingsChanged();
-    m_state.dialogs.inform(SettingsConfirmTitle(), QStringLiteral(" メールアドレスを登録しました。"));
+    m_dialogs.inform(SettingsConfirmTitle(), QStringLiteral(" メールアドレスを登録しました。"));
     return true;
 }
 

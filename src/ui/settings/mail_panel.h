@@ -8,6 +8,7 @@
 #include <QFrame>
 
 struct AppState;
+class Dialogs;
 class FlexGrid;
 class MailServerWidget;
 class QLineEdit;
@@ -16,7 +17,7 @@ class QPushButton;
 class MailPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit MailPanel(AppState& state, QWidget* parent = nullptr);
+    explicit MailPanel(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 6600;
     static constexpr int HeightTwips = 9240;
@@ -45,6 +46,7 @@ private:
     MailAddresses gridAddresses() const;
     void showRow(FlexGrid* grid, int row);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     FlexGrid* m_information = nullptr;
     FlexGrid* m_ordering = nullptr;

@@ -38,7 +38,8 @@ QString settingsProblem(const MailServerSettings& settings)
 
 } // namespace
 
-MailServerWidget::MailServerWidget(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+MailServerWidget::MailServerWidget(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("mailServerWidget"));
     resize(twipsToPixels(WidthTwips), twipsToPixels(HeightTwips));
@@ -78,13 +79,13 @@ void MailServerWidget::registerServer()
     const MailServerSettings settings{m_url->text().trimmed(), m_sender->text().trimmed(), m_user->text().trimmed(),
                                       m_password->text()};
     if (const QString problem = settingsProblem(settings); !problem.isEmpty()) {
-        m_state.dialogs.inform(SettingsConfirmTitle(), problem);
+        m_dialogs.inform(SettingsConfirmTitle(), problem);
         return;
     }
     const IoResult written = WriteMailServerSettings(m_state.setup.ClientFolder, settings);
     if (!written) {
-        m_state.dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
+        m_dialogs.inform(SettingsErrorTitle(), SettingsWriteFailedMessage(written));
         return;
     }
-    m_state.dialogs.inform(SettingsConfirmTitle(), QStringLiteral(" メールサーバーを登録しました。"));
+    m_dialogs.inform(SettingsConfirmTitle(), QStringLiteral(" メールサーバーを登録しました。"));
 }

@@ -4,13 +4,14 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class QLineEdit;
 class QPushButton;
 
 class MailServerWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit MailServerWidget(AppState& state, QWidget* parent = nullptr);
+    explicit MailServerWidget(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 6120;
     static constexpr int HeightTwips = 2040;
@@ -21,6 +22,7 @@ public:
 private:
     void registerServer();
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     QLineEdit* m_url = nullptr;
     QLineEdit* m_sender = nullptr;

@@ -9,7 +9,8 @@
 
 #include <QLabel>
 
-PlacementBoxesWidget::PlacementBoxesWidget(AppState& state, QWidget* parent) : QWidget(parent), m_state(state)
+PlacementBoxesWidget::PlacementBoxesWidget(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QWidget(parent), m_dialogs(dialogs), m_state(state)
 {
     setObjectName(QStringLiteral("placementBoxes"));
     resize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
@@ -37,13 +38,13 @@ void PlacementBoxesWidget::refresh()
 void PlacementBoxesWidget::explainPlacement()
 {
     emit closeAllPanelsRequested();
-    m_state.dialogs.inform(DataFolderText::ConfirmTitle, PlacementExplanation(m_state.setup.ClientFolder));
+    m_dialogs.inform(DataFolderText::ConfirmTitle, PlacementExplanation(m_state.setup.ClientFolder));
 }
 
 void PlacementBoxesWidget::returnToProgramFolder()
 {
     emit closeAllPanelsRequested();
-    if (!ReturnToProgramFolder(m_state.dialogs, m_state))
+    if (!ReturnToProgramFolder(m_dialogs, m_state))
         return;
     refresh();
     emit settingsChanged();

@@ -6,12 +6,13 @@
 #include <QWidget>
 
 struct AppState;
+class Dialogs;
 class SwitchLabel;
 
 class PlacementBoxesWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit PlacementBoxesWidget(AppState& state, QWidget* parent = nullptr);
+    explicit PlacementBoxesWidget(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 3480;
     static constexpr int HeightTwips = 840;
@@ -32,6 +33,7 @@ private:
     void explainPlacement();
     void returnToProgramFolder();
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     SwitchLabel* m_dataFolderBox = nullptr;
     SwitchLabel* m_programFolderBox = nullptr;

@@ -66,14 +66,16 @@ QLabel* boxLabel(QLabel* label)
 
 } // namespace
 
-SettingsScreen::SettingsScreen(ScreenHost& host, QWidget* parent) : QWidget(parent), m_host(host), m_state(host.state())
+SettingsScreen::SettingsScreen(ScreenHost& host, QWidget* parent)
+    : QWidget(parent), m_host(host), m_dialogs(host.dialogs()), m_state(host.state())
 {
     setObjectName(QString::fromLatin1(SettingsControl::Screen));
     setFixedSize(twipsRect(0, 0, WidthTwips, HeightTwips).size());
     buildMainPanel();
     buildCommandBar();
-    m_editor = placed(new VocabularyEditorPanel(m_state, this), QString::fromLatin1(SettingsControl::VocabularyEditor), PopupLeft,
-                      PopupTop, VocabularyEditorPanel::WidthTwips, VocabularyEditorPanel::HeightTwips);
+    m_editor = placed(new VocabularyEditorPanel(m_dialogs, m_state, this),
+                      QString::fromLatin1(SettingsControl::VocabularyEditor), PopupLeft, PopupTop,
+                      VocabularyEditorPanel::WidthTwips, VocabularyEditorPanel::HeightTwips);
     m_editor->setLighterReset([this] { lighterReset(); });
     addNamesAndMailPanels();
     addDataFolderPanels();
@@ -139,7 +141,7 @@ void SettingsScreen::buildCommandBar()
     connect(m_excelButton, &QPushButton::clicked, this, &SettingsScreen::exportVocabularyWorkbook);
     connect(m_exitButton, &QPushButton::clicked, this, &SettingsScreen::exitToMenu);
     connect(m_explainButton, &QPushButton::clicked, this,
-            [this] { m_state.dialogs.inform(SettingsText::ConfirmTitle, SettingsExplanation()); });
+            [this] { m_dialogs.inform(SettingsText::ConfirmTitle, SettingsExplanation()); });
 }
 
 // The opening sequence, in its order.
@@ -149,7 +151,7 @@ void SettingsScreen::open()
     m_state.EditPending = false;
     setWindowTitle(SettingsWindowTitle());
 
-    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
+    ReadSharedSettingsOrRecover(m_dialogs, m_state);
     RebuildColumnCaptions(m_state.setup);
     ReadVocabularyLists(m_state);
 
@@ -164,11 +166,12 @@ void SettingsScreen::open()
 
 void SettingsScreen::addNamesAndMailPanels()
 {
-    auto* names = placed(new ColumnNamesPanel(m_state, this), QString::fromLatin1(SettingsControl::ColumnNames), PopupLeft, PopupTop,
-                         ColumnNamesPanel::WidthTwips, ColumnNamesPanel::HeightTwips);
+    auto* names =
+        placed(new ColumnNamesPanel(m_dialogs, m_state, this), QString::fromLatin1(SettingsControl::ColumnNames),
+                 PopupLeft, PopupTop, ColumnNamesPanel::WidthTwips, ColumnNamesPanel::HeightTwips);
     addPopupPanel(names, m_namesButton);
-    m_mail = placed(new MailPanel(m_state, this), QString::fromLatin1(SettingsControl::Mail), PopupLeft, PopupTop,
-                    MailPanel::WidthTwips, MailPanel::HeightTwips);
+    m_mail = placed(new MailPanel(m_dialogs, m_state, this), QString::fromLatin1(SettingsControl::Mail), PopupLeft,
+                    PopupTop, MailPanel::WidthTwips, MailPanel::HeightTwips);
     addPopupPanel(m_mail, m_mailButton);
     m_mailFolder = m_state.setup.DataFolder;
 }
@@ -189,10 +192,11 @@ void SettingsScreen::followDataFolder()
 // made through the boxes is shown by the panel as well.
 void SettingsScreen::addDataFolderPanels()
 {
-    auto* folder = placed(new DataFolderPanel(m_state, this), QString::fromLatin1(SettingsControl::DataFolder), PopupLeft, PopupTop,
-                          DataFolderPanel::WidthTwips, DataFolderPanel::HeightTwips);
+    auto* folder =
+        placed(new DataFolderPanel(m_dialogs, m_state, this), QString::fromLatin1(SettingsControl::DataFolder),
+                 PopupLeft, PopupTop, DataFolderPanel::WidthTwips, DataFolderPanel::HeightTwips);
     addPopupPanel(folder, m_dataFolderButton);
-    auto* boxes = new PlacementBoxesWidget(m_state);
+    auto* boxes = new PlacementBoxesWidget(m_dialogs, m_state);
     setPlacementBoxes(boxes);
     connect(boxes, &PlacementBoxesWidget::returnedToProgramFolder, folder, &DataFolderPanel::showReturnToProgramFolder);
     connect(folder, &DataFolderPanel::settingsChanged, this, &SettingsScreen::followDataFolder);
@@ -303,36 +307,37 @@ void SettingsScreen::startMonthChosen(int index)
     const QString shown = FieldText(m_state.setup.SharedSettings[SharedLine::StartMonth]);
     if (chosen.isEmpty() || chosen == shown)
         return;
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings)) {
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings)) {
         showStartMonth();
         return;
     }
     // The decision compares with the month in the file now: another PC may have changed it (or
     // rolled the year over) since this screen opened.
-    ReadSharedSettingsOrRecover(m_state.dialogs, m_state);
+    ReadSharedSettingsOrRecover(m_dialogs, m_state);
     const QString current = FieldText(m_state.setup.SharedSettings[SharedLine::StartMonth]);
     if (current != shown) {
-        m_state.dialogs.inform(SettingsText::ConfirmTitle, StartMonthChangedElsewhereMessage(shown, current));
+        m_dialogs.inform(SettingsText::ConfirmTitle, StartMonthChangedElsewhereMessage(shown, current));
         showStartMonth();
         return;
     }
 
     if (IsNextLedgerYear(current, chosen)) {
         // Its No keeps the quantities and changes only the month, as the question says.
-        if (m_state.dialogs.askDefaultNo(SettingsText::ConfirmTitle, RolloverQuestion(current, chosen))
+        if (m_dialogs.askDefaultNo(SettingsText::ConfirmTitle, RolloverQuestion(current, chosen))
             == Dialogs::Answer::Yes) {
             rollOver(current, chosen);
             return;
         }
-    } else if (m_state.dialogs.askDefaultNo(SettingsText::ConfirmTitle, StartMonthRelabelQuestion(current, chosen))
+    } else if (m_dialogs.askDefaultNo(SettingsText::ConfirmTitle, StartMonthRelabelQuestion(current, chosen))
                != Dialogs::Answer::Yes) {
         // Every client would show the entered months under other months: only on a clear Yes.
         showStartMonth();
         return;
     }
 
-    if (const IoResult written = ChangeSharedSettings(m_state, {{SharedLine::StartMonth, chosen}}); !written)
-        m_state.dialogs.inform(SettingsText::ErrorTitle, StartMonthNotSavedMessage(written));
+    if (const IoResult written = ChangeSharedSettings(m_dialogs, m_state.setup, {{SharedLine::StartMonth, chosen}});
+        !written)
+        m_dialogs.inform(SettingsText::ErrorTitle, StartMonthNotSavedMessage(written));
     showStartMonth();
 }
 
@@ -343,13 +348,13 @@ void SettingsScreen::rollOver(const QString& current, const QString& chosen)
         BusyCursor busy;
         CommitProgressDialog progress(this, QStringLiteral("新しい年度の台帳を作成しています。"),
                                       CommitProgressDialog::Cancel::NotOffered);
-        result = RollOverLedgerYear(m_state.dialogs, m_state, current, chosen, QDateTime::currentDateTime(),
+        result = RollOverLedgerYear(m_dialogs, m_state, current, chosen, QDateTime::currentDateTime(),
                                     progress.reporter());
     }
     if (!result.ok())
-        ReadSharedSettingsOrRecover(m_state.dialogs, m_state); // show what the file holds now
-    m_state.dialogs.inform(result.ok() ? SettingsText::ConfirmTitle : SettingsText::ErrorTitle,
-                           RolloverMessage(result, chosen));
+        ReadSharedSettingsOrRecover(m_dialogs, m_state); // show what the file holds now
+    m_dialogs.inform(result.ok() ? SettingsText::ConfirmTitle : SettingsText::ErrorTitle,
+                     RolloverMessage(result, chosen));
     showStartMonth();
 }
 
@@ -382,7 +387,7 @@ bool SettingsScreen::mayClose()
             pending.push_back(std::move(panel));
     if (pending.empty())
         return true;
-    switch (m_state.dialogs.askYesNoCancel(SettingsText::ConfirmTitle, UnregisteredChangesQuestion())) {
+    switch (m_dialogs.askYesNoCancel(SettingsText::ConfirmTitle, UnregisteredChangesQuestion())) {
     case Dialogs::Choice::Yes:
         for (const PanelEdits& panel : pending)
             if (!panel.edits.store())
@@ -409,13 +414,13 @@ void SettingsScreen::exitToMenu()
 void SettingsScreen::setBackup(bool on)
 {
     closeAllPanels();
-    if (m_state.dialogs.ask(SettingsText::ConfirmTitle, on ? BackupOnQuestion() : BackupOffQuestion())
+    if (m_dialogs.ask(SettingsText::ConfirmTitle, on ? BackupOnQuestion() : BackupOffQuestion())
         != Dialogs::Answer::Yes)
         return;
     m_state.setup.ClientSettings[ClientLine::Backup] = on ? QStringLiteral("1") : QStringLiteral("0");
     showBackupBoxes();
     if (const IoResult written = WriteClientSettings(m_state); !written)
-        m_state.dialogs.inform(SettingsText::ErrorTitle, ClientSettingsFailureMessage(written));
+        m_dialogs.inform(SettingsText::ErrorTitle, ClientSettingsFailureMessage(written));
     m_state.EditPending = false;
 }
 
@@ -431,5 +436,5 @@ void SettingsScreen::exportVocabularyWorkbook()
         result = ExportVocabularyWorkbook(m_state, &m_host.desktop());
     }
     m_excelBusy->hide();
-    ReportWorkbookOutput(m_state.dialogs, result.status, result.path);
+    ReportWorkbookOutput(m_dialogs, result.status, result.path);
 }

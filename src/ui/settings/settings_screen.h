@@ -12,6 +12,7 @@
 #include <vector>
 
 struct AppState;
+class Dialogs;
 class MailPanel;
 class QComboBox;
 class QLabel;
@@ -136,6 +137,7 @@ private:
     void exitToMenu();
 
     ScreenHost& m_host;
+    Dialogs& m_dialogs;
     AppState& m_state;
 
     QWidget* m_mainPanel = nullptr;

@@ -27,7 +27,8 @@ constexpr int GridHeight = 6615;
 
 } // namespace
 
-VocabularyEditorPanel::VocabularyEditorPanel(AppState& state, QWidget* parent) : QFrame(parent), m_state(state)
+VocabularyEditorPanel::VocabularyEditorPanel(Dialogs& dialogs, AppState& state, QWidget* parent)
+    : QFrame(parent), m_dialogs(dialogs), m_state(state)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
@@ -220,7 +221,7 @@ void VocabularyEditorPanel::enterPressed()
     m_grid->clearSelection();
     const WordEntryCheck check = CheckWordEntry(m_wordBox->text());
     if (!check.accepted) {
-        m_state.dialogs.inform(SettingsText::ConfirmTitle, SettingsText::WordTooLong);
+        m_dialogs.inform(SettingsText::ConfirmTitle, SettingsText::WordTooLong);
         m_wordBox->setText(check.cutText);
         return;
     }
@@ -277,7 +278,7 @@ void VocabularyEditorPanel::previewAndApply(Preview preview)
         m_grid->setTextMatrix(r, IdColumn, FieldText(working[size_t(r - 1)].id));
         m_grid->setTextMatrix(r, WordColumn, FieldText(working[size_t(r - 1)].word));
     }
-    if (m_state.dialogs.askDefaultNo(SettingsText::ConfirmTitle, SettingsText::ConfirmChange) == Dialogs::Answer::Yes) {
+    if (m_dialogs.askDefaultNo(SettingsText::ConfirmTitle, SettingsText::ConfirmChange) == Dialogs::Answer::Yes) {
         StoreListEntries(m_state.tables.Vocabulary, m_list, working);
         listsChanged();
     }
@@ -289,7 +290,7 @@ void VocabularyEditorPanel::insertRow()
     // The list keeps its count, so an insert pushes the last entry out: never a word.
     if (currentRow() >= 1 && InsertDropsAWord(ListEntries(m_state.tables.Vocabulary, m_list, rowCount()))) {
         lighterReset();
-        m_state.dialogs.inform(SettingsText::ConfirmTitle, InsertWouldDropWordMessage());
+        m_dialogs.inform(SettingsText::ConfirmTitle, InsertWouldDropWordMessage());
         return;
     }
     previewAndApply(&InsertPreview);
@@ -313,7 +314,7 @@ void VocabularyEditorPanel::startSwap()
     lighterReset();
     m_grid->setCurrentCell(row, WordColumn);
     const QString word = m_grid->textMatrix(row, WordColumn);
-    if (m_state.dialogs.ask(SettingsText::ConfirmTitle, SwapQuestion(word)) == Dialogs::Answer::Yes) {
+    if (m_dialogs.ask(SettingsText::ConfirmTitle, SwapQuestion(word)) == Dialogs::Answer::Yes) {
         m_swapPending = true;
         m_swapFirstRow = row;
         m_count->setText(SettingsText::SwapPendingCount);
@@ -333,20 +334,20 @@ void VocabularyEditorPanel::listsChanged()
 // "登　録": the lists and their counts become the files every client reads.
 bool VocabularyEditorPanel::registerChanges()
 {
-    if (RefuseWhenViewOnly(m_state.dialogs, m_state.setup.ClientSettings))
+    if (RefuseWhenViewOnly(m_dialogs, m_state.setup.ClientSettings))
         return false;
     IoResult stored;
     {
         BusyCursor busy;
-        stored = StoreVocabularyLists(m_state);
+        stored = StoreVocabularyLists(m_dialogs, m_state);
     }
     if (!stored) {
-        m_state.dialogs.inform(SettingsText::ErrorTitle, ListsNotRegisteredMessage(stored));
+        m_dialogs.inform(SettingsText::ErrorTitle, ListsNotRegisteredMessage(stored));
         return false;
     }
     m_state.EditPending = false;
     m_unregistered = false;
-    m_state.dialogs.inform(SettingsText::ConfirmTitle, ListsRegisteredMessage());
+    m_dialogs.inform(SettingsText::ConfirmTitle, ListsRegisteredMessage());
     return true;
 }
 

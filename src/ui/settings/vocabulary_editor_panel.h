@@ -7,6 +7,7 @@
 #include <functional>
 
 struct AppState;
+class Dialogs;
 class ColourLabel;
 class FlexGrid;
 class QLabel;
@@ -16,7 +17,7 @@ class QPushButton;
 class VocabularyEditorPanel : public QFrame {
     Q_OBJECT
 public:
-    explicit VocabularyEditorPanel(AppState& state, QWidget* parent = nullptr);
+    explicit VocabularyEditorPanel(Dialogs& dialogs, AppState& state, QWidget* parent = nullptr);
 
     static constexpr int WidthTwips = 4800;
     static constexpr int HeightTwips = 8880;
@@ -71,6 +72,7 @@ private:
     template <class Preview>
     void previewAndApply(Preview preview);
 
+    Dialogs& m_dialogs;
     AppState& m_state;
     std::function<void()> m_lighterReset;
     int m_list = 1; // no list chosen yet
