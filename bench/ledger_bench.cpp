@@ -19,7 +19,7 @@ void BM_OpenRebuildAndSum(benchmark::State& bench)
     AppState& state = BenchLedger::instance().state();
     for (auto _ : bench) {
         {
-            LedgerCloser closer(state);
+            LedgerCloser closer(state.ledger);
             OpenLedger(state);
         }
         RebuildItemNumberTable(state);
@@ -53,7 +53,7 @@ BENCHMARK(BM_SumStockValue)->Unit(benchmark::kMillisecond);
 void BM_ScanLedger(benchmark::State& bench)
 {
     AppState& state = BenchLedger::instance().state();
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     OpenLedger(state);
     for (auto _ : bench) {
         qint64 visited = 0;
@@ -109,7 +109,7 @@ void BM_ReadPageOf13(benchmark::State& bench)
     std::mt19937 random(3);
     std::uniform_int_distribution<int> page(0, BenchLedger::Records / PageRows - 1);
     for (auto _ : bench) {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
         const int first = page(random) * PageRows + 1;
         for (int n = first; n < first + PageRows; ++n) {

@@ -86,7 +86,7 @@ private:
 // options the guide describes switched on.
 bool prepareSampleData(Dialogs& dialogs, AppState& state)
 {
-    if (!ReadClientSettings(state))
+    if (!ReadClientSettings(state.setup))
         return false;
     state.setup.DataFolder = state.setup.ClientSettings[ClientLine::DataFolder];
     ReadSharedSettings(state.setup);
@@ -107,8 +107,8 @@ bool prepareSampleData(Dialogs& dialogs, AppState& state)
     state.setup.SharedSettings[SharedLine::ImportFolder] = state.setup.ClientFolder + QStringLiteral("原本INP") + QDir::separator();
     WriteSharedSettings(state.setup);
     state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
-    WriteClientSettings(state);
-    StoreImportTime(state, QStringLiteral("06:30"));
+    WriteClientSettings(state.setup);
+    StoreImportTime(state.setup, QStringLiteral("06:30"));
 
     MailAddresses addresses;
     addresses[1] = QStringLiteral("hozen@example.co.jp");
@@ -226,11 +226,11 @@ void shootMenu(ScreenHost& host, Camera& camera, AppState& state)
     camera.shoot(QStringLiteral("menu"));
     // The administrator's menu: the stop-all, login-password and view-only switches appear.
     state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("1");
-    WriteClientSettings(state);
+    WriteClientSettings(state.setup);
     host.showMenu();
     camera.shoot(QStringLiteral("menu-admin"));
     state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("0");
-    WriteClientSettings(state);
+    WriteClientSettings(state.setup);
     host.showMenu();
 }
 

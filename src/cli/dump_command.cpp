@@ -34,7 +34,7 @@ int RunDump(Invocation& invocation)
     if (!state)
         return ExitFailed;
 
-    LedgerCloser closer(*state);
+    LedgerCloser closer(state->ledger);
     if (const IoResult opened = OpenLedger(*state); !opened) {
         invocation.printMessage(LedgerOpenFailureMessage(opened));
         return ExitFailed;

@@ -26,7 +26,7 @@ int RunExportSpec(Invocation& invocation)
     }
     ItemSpecContent content;
     {
-        LedgerCloser closer(*state);
+        LedgerCloser closer(state->ledger);
         const std::optional<ItemRecord> record = OpenLedger(*state) ? ReadRecord(state->ledger, *recordNo) : std::nullopt;
         if (!record) {
             PrintError(QStringLiteral("tev-cli export-spec: record %1 cannot be read\n").arg(*recordNo));
@@ -34,6 +34,6 @@ int RunExportSpec(Invocation& invocation)
         }
         content = ItemSpecContentOf(state->setup, *record);
     }
-    const ItemSpecResult result = ExportItemSpecWorkbook(*state, nullptr, content);
+    const ItemSpecResult result = ExportItemSpecWorkbook(state->setup, nullptr, content);
     return ReportWorkbookExport(QStringLiteral("export-spec"), result.status, result.path);
 }

@@ -64,7 +64,7 @@ AppState* Invocation::startUp(Access access)
 
 bool Invocation::dataUsable(const AppState& state, Access access) const
 {
-    if (const QString message = DataFolderProblemMessage(state, access == Access::Change); !message.isEmpty()) {
+    if (const QString message = DataFolderProblemMessage(state.setup, access == Access::Change); !message.isEmpty()) {
         printMessage(message);
         // An unset or relative folder usually means the client settings could not be read: say why.
         const FolderCheck::Problem problem = CheckFolder(state.setup.DataFolder, false).problem;
@@ -84,7 +84,7 @@ bool Invocation::dataUsable(const AppState& state, Access access) const
 
 bool Invocation::ledgerOpens(AppState& state) const
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     if (const IoResult opened = OpenLedger(state); !opened) {
         printMessage(LedgerOpenFailureMessage(opened));
         return false;

@@ -57,7 +57,7 @@ int RunLabels(Invocation& invocation)
         return ExitFailed;
     QList<LabelItem> ledger;
     {
-        LedgerCloser closer(*state);
+        LedgerCloser closer(state->ledger);
         const IoResult opened = OpenLedger(*state);
         if (!opened || !ScanLedger(*state, 1, state->ledger.RecordCount,
                                    [&ledger](int, const ItemRecord& record) { ledger.append(LabelItemOf(record)); })) {

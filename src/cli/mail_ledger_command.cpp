@@ -26,12 +26,12 @@ int RunMailLedger(Invocation& invocation)
     }
     RebuildColumnCaptions(state->setup);
     const QDate today = QDate::currentDate();
-    const LedgerWorkbookResult written = ExportLedgerWorkbook(*state, nullptr, LedgerWorkbookPath(*state, today));
+    const LedgerWorkbookResult written = ExportLedgerWorkbook(*state, nullptr, LedgerWorkbookPath(state->setup, today));
     if (const int status = ReportWorkbookExport(QStringLiteral("mail-ledger"), written.status, written.path, &written.ledger);
         status != ExitSuccess)
         return status;
     const PurchaseMailResult mailed =
-        SendPurchaseMail(invocation.dialogs(), *state, OutputMailRequest(state->setup, written.path, today));
+        SendPurchaseMail(invocation.dialogs(), state->setup, OutputMailRequest(state->setup, written.path, today));
     if (mailed.outcome != PurchaseMailOutcome::Sent) {
         if (!mailed.detail.isEmpty())
             PrintError(QStringLiteral("tev-cli mail-ledger: %1\n").arg(mailed.detail));

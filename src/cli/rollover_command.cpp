@@ -24,7 +24,7 @@ int RunRollover(Invocation& invocation)
     if (!state)
         return ExitFailed;
     // The rollover itself compares with the file again under the ledger lock.
-    const QString current = SharedSettingsLineInFile(*state, SharedLine::StartMonth);
+    const QString current = SharedSettingsLineInFile(state->setup, SharedLine::StartMonth);
     if (FieldText(current) != month && !IsNextLedgerYear(current, month)) {
         PrintError(QStringLiteral("tev-cli rollover: %1 is not twelve months after the start month %2\n")
                        .arg(month, current.isEmpty() ? QStringLiteral("(not set)") : current));

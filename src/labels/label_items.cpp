@@ -19,7 +19,7 @@ LabelItemsResult ReadLabelItems(AppState& state, const QList<int>& records, cons
     LabelItemsResult result;
     QList<LabelItem> ledger;
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         result.io = OpenLedger(state);
         if (!result.io)
             return result;

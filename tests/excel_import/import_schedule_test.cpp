@@ -53,7 +53,7 @@ TEST(ImportSchedule, DueOnceInTheImportMinuteEveryDay)
 TEST(ImportSchedule, ImportTimeIsKeptInTheClientSettings)
 {
     TempClient client;
-    ASSERT_TRUE(StoreImportTime(client.state, QStringLiteral("07:30")));
+    ASSERT_TRUE(StoreImportTime(client.state.setup, QStringLiteral("07:30")));
     SettingsLines file;
     ReadSettingsFile(client.clientFolder() + SettingsFileName::Client, file);
     EXPECT_EQ(file[ClientLine::ImportTime], QStringLiteral("07:30"));

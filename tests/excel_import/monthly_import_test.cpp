@@ -378,17 +378,17 @@ TEST_F(MonthlyImportTest, TheWorkbookForEditingIsMadeFromTheBlankFormOnlyWhenMis
     const QString documents = client.dataFolder() + u"M在庫資料/"_s;
     const QString formFolder = client.clientFolder() + u"原本INP/"_s;
 
-    DailyWorkbookForEditing prepared = PrepareDailyInOutWorkbook(client.state);
+    DailyWorkbookForEditing prepared = PrepareDailyInOutWorkbook(client.state.setup);
     EXPECT_TRUE(prepared.problem.startsWith(u"　M在庫資料フォルダーが見つかりません。"_s)) << prepared.problem.toStdString();
 
     QDir().mkpath(documents);
-    prepared = PrepareDailyInOutWorkbook(client.state);
+    prepared = PrepareDailyInOutWorkbook(client.state.setup);
     EXPECT_TRUE(prepared.problem.startsWith(u"　日毎入出庫数量の原本Excelファイルが見つかりません。"_s));
     EXPECT_TRUE(QDir(documents).isEmpty());
 
     QDir().mkpath(formFolder);
     QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本INP/Mb入出庫月報.xlsx"), formFolder + u"Mb入出庫月報.xlsx"_s);
-    prepared = PrepareDailyInOutWorkbook(client.state);
+    prepared = PrepareDailyInOutWorkbook(client.state.setup);
     EXPECT_TRUE(prepared.problem.isEmpty()) << prepared.problem.toStdString();
     EXPECT_TRUE(prepared.created);
     EXPECT_EQ(prepared.path, documents + u"Mb入出庫月報.xlsx"_s);
@@ -397,7 +397,7 @@ TEST_F(MonthlyImportTest, TheWorkbookForEditingIsMadeFromTheBlankFormOnlyWhenMis
     // A workbook of the user's, in either format, is used as it is.
     QFile::remove(prepared.path);
     QFile::copy(FixtureDir + u"Mb入出庫月報.xls"_s, documents + u"Mb入出庫月報.xls"_s);
-    prepared = PrepareDailyInOutWorkbook(client.state);
+    prepared = PrepareDailyInOutWorkbook(client.state.setup);
     EXPECT_FALSE(prepared.created);
     EXPECT_EQ(prepared.path, documents + u"Mb入出庫月報.xls"_s);
     EXPECT_FALSE(QFile::exists(documents + u"Mb入出庫月報.xlsx"_s));

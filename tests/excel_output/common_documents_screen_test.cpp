@@ -27,7 +27,7 @@ TEST(CommonDocumentsScreen, MenuButtonMakesTheListOnceAndHandsItOver)
     QDir().mkpath(OutputFolderPath(m.client.state.setup));
     m.click("commonDocumentsButton");
     m.click("commonDocumentsButton");
-    const QString path = CommonDocumentsWorkbookPath(m.client.state);
+    const QString path = CommonDocumentsWorkbookPath(m.client.state.setup);
     EXPECT_EQ(m.desktop.opened, (QStringList{path, path}));
     EXPECT_NE(m.menu(), nullptr);
     // Where the new list is; the user's own list opened later needs no message.
@@ -44,7 +44,7 @@ TEST(CommonDocumentsScreen, AListNoProgramTookIsShownWithItsPath)
     prepare(m);
     QDir().mkpath(OutputFolderPath(m.client.state.setup));
     m.desktop.result = false;
-    const QString path = CommonDocumentsWorkbookPath(m.client.state);
+    const QString path = CommonDocumentsWorkbookPath(m.client.state.setup);
     m.click("commonDocumentsButton");
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(m.lastText(), WorkbookNotOpenedNotice(path, true).text);

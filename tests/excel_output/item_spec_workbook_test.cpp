@@ -95,7 +95,7 @@ protected:
 TEST_F(ItemSpecWorkbookTest, FirstOutputWritesTheTableFromTheTemplate)
 {
     RecordingDesktopHandover desktop;
-    const ItemSpecResult result = ExportItemSpecWorkbook(client.state, &desktop, content);
+    const ItemSpecResult result = ExportItemSpecWorkbook(client.state.setup, &desktop, content);
     ASSERT_TRUE(result.status.ok()) << result.status.error;
     EXPECT_TRUE(result.created);
     EXPECT_EQ(result.path, DocumentsFolderPath(client.state.setup) + QStringLiteral("在庫品仕様0012.xlsx"));
@@ -127,8 +127,8 @@ TEST_F(ItemSpecWorkbookTest, FirstOutputWritesTheTableFromTheTemplate)
 
 TEST_F(ItemSpecWorkbookTest, SecondOutputRewritesOnlyTheSystemsCells)
 {
-    ASSERT_TRUE(ExportItemSpecWorkbook(client.state, nullptr, content).status.ok());
-    const QString path = ItemSpecWorkbookPath(client.state, QStringLiteral("0012"));
+    ASSERT_TRUE(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.ok());
+    const QString path = ItemSpecWorkbookPath(client.state.setup, QStringLiteral("0012"));
     // The user's entries in D7 … E36, a cell outside the table and a formula.
     {
         std::unique_ptr<Workbook> book;
@@ -147,7 +147,7 @@ TEST_F(ItemSpecWorkbookTest, SecondOutputRewritesOnlyTheSystemsCells)
     QFile::remove(TemplateWorkbookPath(client.state.setup)); // a reused file does not need the template
     content.values[1] = QString(); // the specification was emptied
     content.values[4] = QStringLiteral("1,350");
-    const ItemSpecResult again = ExportItemSpecWorkbook(client.state, nullptr, content);
+    const ItemSpecResult again = ExportItemSpecWorkbook(client.state.setup, nullptr, content);
     ASSERT_TRUE(again.status.ok()) << again.status.error;
     EXPECT_FALSE(again.created);
 
@@ -173,26 +173,26 @@ TEST_F(ItemSpecWorkbookTest, RefusalsWriteNothing)
     // Item numbers that cannot be part of a file name are the "wrong file name" case.
     for (const char16_t* number : {u"A/B", u"..", u"a\\b", u"x:y", u"q?", u"t\tab"}) {
         content.itemNumber = QString::fromUtf16(number);
-        EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 432);
+        EXPECT_EQ(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.error, 432);
     }
     content.itemNumber = QStringLiteral("0012");
     QFile::remove(TemplateWorkbookPath(client.state.setup));
-    EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 53);
+    EXPECT_EQ(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.error, 53);
     EXPECT_TRUE(QDir(DocumentsFolderPath(client.state.setup)).isEmpty());
     QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
     QDir(DocumentsFolderPath(client.state.setup)).removeRecursively();
-    EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 76);
+    EXPECT_EQ(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.error, 76);
     EXPECT_FALSE(QDir(client.dataFolder()).exists(QStringLiteral("在庫品仕様0012.xlsx")));
 }
 
 TEST_F(ItemSpecWorkbookTest, ALockFileBesideTheWorkbookKeepsItUnchanged)
 {
-    ASSERT_TRUE(ExportItemSpecWorkbook(client.state, nullptr, content).status.ok());
-    const QString path = ItemSpecWorkbookPath(client.state, QStringLiteral("0012"));
+    ASSERT_TRUE(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.ok());
+    const QString path = ItemSpecWorkbookPath(client.state.setup, QStringLiteral("0012"));
     const QByteArray before = TempClient::readBytes(path);
     TempClient::writeBytes(DocumentsFolderPath(client.state.setup) + QStringLiteral(".~lock.在庫品仕様0012.xlsx#"), "x");
     content.values[0] = QStringLiteral("ナット");
-    EXPECT_EQ(ExportItemSpecWorkbook(client.state, nullptr, content).status.error, 70);
+    EXPECT_EQ(ExportItemSpecWorkbook(client.state.setup, nullptr, content).status.error, 70);
     EXPECT_EQ(TempClient::readBytes(path), before);
 }
 

@@ -134,7 +134,7 @@ TEST_F(LedgerWorkbookTest, HitListLimitsAndNumbersTheItems)
     const QList<int> hits{3, 1};
     const LedgerWorkbookResult result = ExportLedgerWorkbook(client.state, nullptr, QString(), &hits);
     ASSERT_TRUE(result.status.ok());
-    EXPECT_EQ(result.path, FilteredLedgerWorkbookPath(client.state, QDate::currentDate()));
+    EXPECT_EQ(result.path, FilteredLedgerWorkbookPath(client.state.setup, QDate::currentDate()));
     EXPECT_TRUE(result.path.endsWith(QStringLiteral("_絞込.xlsx")));
     std::unique_ptr<Workbook> wholeBook;
     ASSERT_TRUE(OpenForReading(whole.path, wholeBook).ok());
@@ -156,7 +156,7 @@ TEST_F(LedgerWorkbookTest, AnUnreadableLedgerIsToldAsTheLedgerNotAsTheOutputFold
     ASSERT_FALSE(result.ledger.ok);
     EXPECT_EQ(result.ledger.errorCode, EISDIR);
     EXPECT_EQ(LedgerOpenFailureMessage(result.ledger), LedgerOpenFailureMessage(OpenLedger(client.state)));
-    EXPECT_FALSE(QFile::exists(LedgerWorkbookPath(client.state, QDate::currentDate())));
+    EXPECT_FALSE(QFile::exists(LedgerWorkbookPath(client.state.setup, QDate::currentDate())));
 }
 
 TEST_F(LedgerWorkbookTest, MissingTemplateOrFolderWritesNothing)

@@ -36,7 +36,7 @@ protected:
 TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
 {
     RecordingDesktopHandover desktop;
-    const CommonDocumentsResult first = OpenCommonDocumentsWorkbook(client.state, &desktop);
+    const CommonDocumentsResult first = OpenCommonDocumentsWorkbook(client.state.setup, &desktop);
     ASSERT_TRUE(first.status.ok()) << first.status.error;
     EXPECT_TRUE(first.created);
     EXPECT_EQ(first.path, OutputFolderPath(client.state.setup) + QStringLiteral("0共通在庫資料.xlsx"));
@@ -56,7 +56,7 @@ TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
     ASSERT_TRUE(book->save().ok());
     const QByteArray saved = TempClient::readBytes(first.path);
     QFile::remove(TemplateWorkbookPath(client.state.setup));
-    const CommonDocumentsResult second = OpenCommonDocumentsWorkbook(client.state, &desktop);
+    const CommonDocumentsResult second = OpenCommonDocumentsWorkbook(client.state.setup, &desktop);
     ASSERT_TRUE(second.status.ok());
     EXPECT_FALSE(second.created);
     EXPECT_EQ(TempClient::readBytes(first.path), saved);
@@ -66,11 +66,11 @@ TEST_F(ListWorkbooksTest, CommonDocumentsAreMadeOnceThenOpenedAsTheUserLeftThem)
 TEST_F(ListWorkbooksTest, CommonDocumentsWithoutTemplateOrFolderReportAndWriteNothing)
 {
     QFile::remove(TemplateWorkbookPath(client.state.setup));
-    EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state, nullptr).status.error, 53);
+    EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state.setup, nullptr).status.error, 53);
     QDir(OutputFolderPath(client.state.setup)).removeRecursively();
     QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), TemplateWorkbookPath(client.state.setup));
-    EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state, nullptr).status.error, 76);
-    EXPECT_FALSE(QFile::exists(CommonDocumentsWorkbookPath(client.state)));
+    EXPECT_EQ(OpenCommonDocumentsWorkbook(client.state.setup, nullptr).status.error, 76);
+    EXPECT_FALSE(QFile::exists(CommonDocumentsWorkbookPath(client.state.setup)));
 }
 
 TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLargestCount)
@@ -111,13 +111,13 @@ TEST_F(ListWorkbooksTest, VocabularySheetHoldsTheListsSideBySideRuledToTheLarges
 
 TEST_F(ListWorkbooksTest, VocabularyWorkbookIsOneFilePerMonth)
 {
-    EXPECT_EQ(VocabularyWorkbookPath(client.state, QDate(2018, 12, 31)),
+    EXPECT_EQ(VocabularyWorkbookPath(client.state.setup, QDate(2018, 12, 31)),
               OutputFolderPath(client.state.setup) + QStringLiteral("在庫品項目2018年12月.xlsx"));
     setWords(2, {QStringLiteral("ボルト")});
     RecordingDesktopHandover desktop;
     const VocabularyWorkbookResult first = ExportVocabularyWorkbook(client.state, &desktop);
     ASSERT_TRUE(first.status.ok()) << first.status.error;
-    EXPECT_EQ(first.path, VocabularyWorkbookPath(client.state, QDate::currentDate()));
+    EXPECT_EQ(first.path, VocabularyWorkbookPath(client.state.setup, QDate::currentDate()));
     EXPECT_EQ(desktop.opened, QStringList{first.path});
 
     setWords(2, {QStringLiteral("ナット")});

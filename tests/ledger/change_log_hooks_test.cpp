@@ -26,7 +26,7 @@ protected:
                 entries.append(ParseChangeLogLine(line.chopped(1)));
         return entries;
     }
-    QList<ChangeLogEntry> history(const QString& number) { return ReadItemHistory(state(), number); }
+    QList<ChangeLogEntry> history(const QString& number) { return ReadItemHistory(state().setup, number); }
 };
 
 TEST_F(ChangeLogHooksTest, StoresLeaveOneLineWithTheChangedFieldsByCaption)

@@ -74,7 +74,7 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
     LedgerViewState viewB;
     EditSession sessionB{dialogsB, b, viewB};
     OpenLedger(b);
-    CloseLedger(b);
+    CloseLedger(b.ledger);
 
     session.startNew();
     sessionB.startNew();
@@ -158,7 +158,7 @@ TEST_F(EditSessionTest, ACorrectionReadBeforeAWholeLedgerRewriteIsRefused)
          }},
         {"rollover",
          [&] {
-             return RollOverLedgerYear(other.dialogs, b, SharedSettingsLineInFile(b, SharedLine::StartMonth),
+             return RollOverLedgerYear(other.dialogs, b, SharedSettingsLineInFile(b.setup, SharedLine::StartMonth),
                                        QStringLiteral("2027/04"), QDateTime::currentDateTime())
                  .ok();
          }},

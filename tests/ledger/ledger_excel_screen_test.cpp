@@ -63,7 +63,7 @@ TEST_F(LedgerExcelScreenTest, LedgerExcelAsksThenWritesAndHandsOver)
 
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
     click("ledgerExcelButton");
-    const QString path = LedgerWorkbookPath(state(), QDate::currentDate());
+    const QString path = LedgerWorkbookPath(state().setup, QDate::currentDate());
     EXPECT_EQ(desktop.opened, QStringList{path});
     ASSERT_EQ(client.dialogs.shown().size(), 3); // the question, and where the workbook is
     EXPECT_FALSE(client.dialogs.shown()[2].question);
@@ -105,7 +105,7 @@ TEST_F(LedgerExcelScreenTest, ItemSpecificationWritesTheItemShown)
     click("correctButton");
     client.dialogs.clear();
     click("itemSpecificationButton");
-    const QString path = ItemSpecWorkbookPath(state(), QStringLiteral("K2"));
+    const QString path = ItemSpecWorkbookPath(state().setup, QStringLiteral("K2"));
     EXPECT_EQ(desktop.opened, QStringList{path});
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(shownText(), WorkbookWrittenNotice(path).text);

@@ -49,7 +49,7 @@ protected:
         TempClient::writeSettings(this->client.dataFolder() + SettingsFileName::Shared, shared);
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
-        ReadClientSettings(state());
+        ReadClientSettings(state().setup);
         ReadSharedSettings(state().setup);
     }
 

@@ -39,7 +39,7 @@ protected:
         client.dialogs.queueAnswer(mail);
         QTest::mouseClick(control<QPushButton>("ledgerExcelButton"), Qt::LeftButton);
     }
-    QString workbookPath() { return LedgerWorkbookPath(state(), QDate::currentDate()); }
+    QString workbookPath() { return LedgerWorkbookPath(state().setup, QDate::currentDate()); }
 
     SmtpEnvironmentGuard environment;
     SmtpSink sink;

@@ -44,7 +44,7 @@ protected:
     }
     PurchaseMailResult send()
     {
-        return SendPurchaseMail(client.dialogs, client.state,
+        return SendPurchaseMail(client.dialogs, client.state.setup,
                                 OutputMailRequest(client.state.setup, workbookPath, QDate(2025, 1, 15)));
     }
     QStringList shownTexts() const { return client.dialogs.texts(); }
@@ -130,7 +130,7 @@ TEST_F(PurchaseMailTest, WithoutRecipientsOrWorkbookItSaysSoAndContactsNoServer)
 
     client.dialogs.clear();
     setRecipients(A, {}, {});
-    EXPECT_EQ(SendPurchaseMail(client.dialogs, client.state, {QStringLiteral("2025年01月15日"), {}, {}}).outcome,
+    EXPECT_EQ(SendPurchaseMail(client.dialogs, client.state.setup, {QStringLiteral("2025年01月15日"), {}, {}}).outcome,
               PurchaseMailOutcome::NoAttachment);
     EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("　在庫品Excel未登録です。")});
     EXPECT_EQ(client.dialogs.shown().at(0).title, QStringLiteral("登録確認"));
@@ -196,13 +196,13 @@ TEST_F(PurchaseMailTest, EnvironmentServerTakesThePlaceOfTheStoredOne)
 
 TEST_F(PurchaseMailTest, OfferIsAskedOnlyWithRecipients)
 {
-    EXPECT_FALSE(PurchaseMailWanted(client.dialogs, client.state));
+    EXPECT_FALSE(PurchaseMailWanted(client.dialogs, client.state.setup));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 
     setRecipients({}, B, {});
-    EXPECT_FALSE(PurchaseMailWanted(client.dialogs, client.state)); // answered No
+    EXPECT_FALSE(PurchaseMailWanted(client.dialogs, client.state.setup)); // answered No
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_TRUE(PurchaseMailWanted(client.dialogs, client.state));
+    EXPECT_TRUE(PurchaseMailWanted(client.dialogs, client.state.setup));
     ASSERT_EQ(client.dialogs.shown().size(), 2);
     EXPECT_TRUE(client.dialogs.shown()[1].question);
     EXPECT_EQ(client.dialogs.shown()[1].title, QStringLiteral("登録確認"));

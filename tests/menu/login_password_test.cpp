@@ -65,7 +65,8 @@ TEST(LoginPassword, OnlyTheStoredPasswordIsAcceptedAndItsTextIsNeverWritten)
 {
     TempClient client(true);
     const QString password = QStringLiteral("在庫Pass-2024");
-    ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("  ") + password + QStringLiteral(" "), QuickRounds));
+    ASSERT_TRUE(
+        StoreLoginPassword(client.state.setup, QStringLiteral("  ") + password + QStringLiteral(" "), QuickRounds));
     EXPECT_EQ(LoginPasswordPath(client.state.setup), client.dataFolder() + QStringLiteral("Ma在庫品認証.dat"));
 
     const struct {
@@ -79,7 +80,7 @@ TEST(LoginPassword, OnlyTheStoredPasswordIsAcceptedAndItsTextIsNeverWritten)
         {QString(), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CheckLoginPassword(client.state, c.typed), c.accepted) << qPrintable(c.typed);
+        EXPECT_EQ(CheckLoginPassword(client.state.setup, c.typed), c.accepted) << qPrintable(c.typed);
 
     // Neither the password nor any of its encodings appears in any file of either folder.
     const QByteArray files = readAllFiles(client.dataFolder()) + readAllFiles(client.clientFolder());
@@ -90,16 +91,16 @@ TEST(LoginPassword, OnlyTheStoredPasswordIsAcceptedAndItsTextIsNeverWritten)
 
     // A second store of the same password gets a new salt, so the files differ.
     const QByteArray first = TempClient::readBytes(LoginPasswordPath(client.state.setup));
-    ASSERT_TRUE(StoreLoginPassword(client.state, password, QuickRounds));
+    ASSERT_TRUE(StoreLoginPassword(client.state.setup, password, QuickRounds));
     EXPECT_NE(TempClient::readBytes(LoginPasswordPath(client.state.setup)), first);
-    EXPECT_TRUE(CheckLoginPassword(client.state, password));
+    EXPECT_TRUE(CheckLoginPassword(client.state.setup, password));
 }
 
 TEST(LoginPassword, EmptyPasswordIsNotStored)
 {
     TempClient client;
     for (const QString& empty : {QString(), QStringLiteral("   "), QStringLiteral("　")}) {
-        EXPECT_FALSE(StoreLoginPassword(client.state, empty, QuickRounds)) << qPrintable(empty);
+        EXPECT_FALSE(StoreLoginPassword(client.state.setup, empty, QuickRounds)) << qPrintable(empty);
         EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
     }
 }
@@ -107,9 +108,9 @@ TEST(LoginPassword, EmptyPasswordIsNotStored)
 TEST(LoginPassword, MissingOrDamagedFileAcceptsNothing)
 {
     TempClient client;
-    EXPECT_FALSE(CheckLoginPassword(client.state, QStringLiteral("anything")));
+    EXPECT_FALSE(CheckLoginPassword(client.state.setup, QStringLiteral("anything")));
 
-    ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("secret"), QuickRounds));
+    ASSERT_TRUE(StoreLoginPassword(client.state.setup, QStringLiteral("secret"), QuickRounds));
     const QByteArray good = TempClient::readBytes(LoginPasswordPath(client.state.setup));
     QList<QByteArray> parts = good.trimmed().split('$');
     ASSERT_EQ(parts.size(), 4);
@@ -124,24 +125,24 @@ TEST(LoginPassword, MissingOrDamagedFileAcceptsNothing)
     };
     for (const QByteArray& bytes : damaged) {
         TempClient::writeBytes(LoginPasswordPath(client.state.setup), bytes);
-        EXPECT_FALSE(CheckLoginPassword(client.state, QStringLiteral("secret"))) << bytes.constData();
+        EXPECT_FALSE(CheckLoginPassword(client.state.setup, QStringLiteral("secret"))) << bytes.constData();
     }
 }
 
 TEST(LoginPassword, SubmitEndsTheRequirementOrSaysThePasswordIsWrong)
 {
     TempClient client;
-    ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("abc"), QuickRounds));
+    ASSERT_TRUE(StoreLoginPassword(client.state.setup, QStringLiteral("abc"), QuickRounds));
     MenuSession menu;
     menu.PasswordRequired = true;
 
-    EXPECT_FALSE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("abd")));
+    EXPECT_FALSE(SubmitLoginPassword(client.dialogs, client.state.setup, menu, QStringLiteral("abd")));
     EXPECT_TRUE(menu.PasswordRequired);
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("確認"));
     EXPECT_EQ(client.dialogs.shown()[0].text, QStringLiteral("パスワードが違います。。"));
 
-    EXPECT_TRUE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("abc ")));
+    EXPECT_TRUE(SubmitLoginPassword(client.dialogs, client.state.setup, menu, QStringLiteral("abc ")));
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_EQ(client.dialogs.shown().size(), 1);
 }
@@ -166,7 +167,7 @@ TEST(LoginPassword, NewPasswordIsAskedTwiceAndMustBeTheSameAndNotEmpty)
         TempClient client;
         client.dialogs.queueText(c.first);
         client.dialogs.queueText(c.second);
-        EXPECT_EQ(AskNewLoginPassword(client.dialogs, client.state), c.result);
+        EXPECT_EQ(AskNewLoginPassword(client.dialogs), c.result);
         int prompts = 0;
         QString message;
         for (const auto& shown : client.dialogs.shown()) {
@@ -202,10 +203,10 @@ TEST(LoginPassword, ConfirmationGivesThreeTriesAndStopsAtCancel)
     };
     for (const auto& c : cases) {
         TempClient client;
-        ASSERT_TRUE(StoreLoginPassword(client.state, QStringLiteral("abc"), QuickRounds));
+        ASSERT_TRUE(StoreLoginPassword(client.state.setup, QStringLiteral("abc"), QuickRounds));
         for (const auto& text : c.typed)
             client.dialogs.queueText(text);
-        EXPECT_EQ(ConfirmLoginPassword(client.dialogs, client.state, QStringLiteral("入力してください。")), c.result);
+        EXPECT_EQ(ConfirmLoginPassword(client.dialogs, client.state.setup, QStringLiteral("入力してください。")), c.result);
         int prompts = 0;
         int wrongMessages = 0;
         for (const auto& shown : client.dialogs.shown()) {

@@ -25,7 +25,7 @@ struct Client {
             temp.state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
         }
         temp.state.setup.PcName = pcName;
-        WriteClientSettings(temp.state);
+        WriteClientSettings(temp.state.setup);
         if (!QFile::exists(SharedSettingsPath(temp.state.setup)))
             WriteSharedSettings(temp.state.setup);
         ReadSharedSettings(temp.state.setup);
@@ -119,7 +119,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
 {
     Client client(QStringLiteral("PC-1"));
     client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
-    WriteClientSettings(client.state());
+    WriteClientSettings(client.state().setup);
 
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
     EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::On);
@@ -130,7 +130,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
                              "　はいで初期設定・項目リスト数の設定の機能SWを表示　"));
 
     client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
-    WriteClientSettings(client.state());
+    WriteClientSettings(client.state().setup);
     client.dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::Off);
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], Off);
@@ -141,7 +141,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
 TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
 {
     Client client(QStringLiteral("PC-ADMIN"));
-    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), std::nullopt);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state().setup, client.menu), std::nullopt);
     ASSERT_EQ(client.dialogs().shown().size(), 1);
     EXPECT_EQ(client.dialogs().shown()[0].title, QStringLiteral("確認"));
     EXPECT_EQ(client.dialogs().shown()[0].text,
@@ -150,7 +150,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
 
     client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), true);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state().setup, client.menu), true);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopSetBy], QStringLiteral("PC-ADMIN"));
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], On);
@@ -160,7 +160,7 @@ TEST(MenuActions, StopSwitchIsForAdministratorsAndRecordsWhoStopped)
     EXPECT_EQ(question.count(u'\r'), 6);
 
     client.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state(), client.menu), false);
+    EXPECT_EQ(ToggleStopAll(client.dialogs(), client.state().setup, client.menu), false);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(client.sharedFile()[SharedLine::StopSetBy], QString());
 }
@@ -173,15 +173,15 @@ TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
     WriteSharedSettings(client.state().setup);
 
     client.dialogs().setDefaultAnswer(Dialogs::Answer::Yes);
-    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
+    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state().setup, client.menu));
     EXPECT_TRUE(client.dialogs().shown().isEmpty());
 
     client.state().setup.ClientSettings[ClientLine::Administrator] = On;
     client.dialogs().queueAnswer(Dialogs::Answer::No);
-    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
+    EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state().setup, client.menu));
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], On);
 
-    EXPECT_TRUE(ReleaseStopAll(client.dialogs(), client.state(), client.menu));
+    EXPECT_TRUE(ReleaseStopAll(client.dialogs(), client.state().setup, client.menu));
     EXPECT_EQ(client.sharedFile()[SharedLine::StopAll], Off);
     EXPECT_EQ(client.dialogs().shown().last().text,
               QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定\r全クライアント停止を解除します。"));
@@ -196,7 +196,7 @@ TEST(MenuActions, StopSetByOneClientEndsTheOtherAndOnlyTheStopperReleasesIt)
     Client other(QStringLiteral("PC-OTHER"), admin.state().setup.DataFolder);
     admin.state().setup.ClientSettings[ClientLine::Administrator] = On;
     admin.dialogs().queueAnswer(Dialogs::Answer::Yes);
-    ASSERT_EQ(ToggleStopAll(admin.dialogs(), admin.state(), admin.menu), true);
+    ASSERT_EQ(ToggleStopAll(admin.dialogs(), admin.state().setup, admin.menu), true);
 
     EXPECT_FALSE(MayOpenFromMenu(other.dialogs(), other.state(), other.menu, MenuTarget::Ledger));
     EXPECT_EQ(other.dialogs().shown().last().text, StoppedText);

@@ -102,7 +102,7 @@ TEST(MenuFlows, PasswordPanelRefusesEverythingUntilThePasswordIsTyped)
     MenuClient m(QStringLiteral("PC-1"));
     m.writeClientSettings({});
     m.writeSharedSettings({{SharedLine::LoginPassword, On}, {SharedLine::CommonDocuments, On}});
-    ASSERT_TRUE(StoreLoginPassword(m.client.state, QStringLiteral("棚卸2024"), 1000));
+    ASSERT_TRUE(StoreLoginPassword(m.client.state.setup, QStringLiteral("棚卸2024"), 1000));
     m.loadMenu();
     ASSERT_FALSE(m.control(MenuControl::Password)->isHidden());
 

@@ -269,7 +269,7 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
     MenuClient m(QStringLiteral("PC-1"));
     m.writeClientSettings({});
     m.writeSharedSettings({{SharedLine::LoginPassword, On}});
-    ASSERT_TRUE(StoreLoginPassword(m.client.state, password, 1000));
+    ASSERT_TRUE(StoreLoginPassword(m.client.state.setup, password, 1000));
     m.loadMenu();
     ASSERT_FALSE(m.control(MenuControl::Password)->isHidden());
     const SettingsLines clientBefore = m.clientFile();
@@ -321,7 +321,7 @@ TEST(MenuSwitches, AnAdministratorsMenuWaitingForThePasswordChangesNothing)
     m.writeSharedSettings({{SharedLine::LoginPassword, On},
                            {SharedLine::StopAll, On},
                            {SharedLine::StopSetBy, QStringLiteral("PC-ADMIN")}});
-    ASSERT_TRUE(StoreLoginPassword(m.client.state, QStringLiteral("棚卸2024"), 1000));
+    ASSERT_TRUE(StoreLoginPassword(m.client.state.setup, QStringLiteral("棚卸2024"), 1000));
     m.loadMenu();
     ASSERT_TRUE(m.session.PasswordRequired);
     const SettingsLines clientBefore = m.clientFile();

@@ -31,7 +31,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
             continue;
         TempClient client(true);
         MenuSession menu;
-        WriteClientSettings(client.state);
+        WriteClientSettings(client.state.setup);
         WriteSharedSettings(client.state.setup);
         const QString path = line.shared ? SharedSettingsPath(client.state.setup)
                                          : client.clientFolder() + SettingsFileName::Client;
@@ -114,7 +114,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     EXPECT_TRUE(menu.PasswordRequired);
     EXPECT_FALSE(menu.MenuShownBefore);
     EXPECT_FALSE(client.state.EditPending);
-    EXPECT_TRUE(CheckLoginPassword(client.state, QStringLiteral("new-pass")));
+    EXPECT_TRUE(CheckLoginPassword(client.state.setup, QStringLiteral("new-pass")));
 
     // Off only once the password has been typed on this client.
     client.state.EditPending = true;
@@ -125,7 +125,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
     client.dialogs.dropQueued();
 
-    ASSERT_TRUE(SubmitLoginPassword(client.dialogs, client.state, menu, QStringLiteral("new-pass")));
+    ASSERT_TRUE(SubmitLoginPassword(client.dialogs, client.state.setup, menu, QStringLiteral("new-pass")));
     client.dialogs.queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), false);
     EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], Off);
@@ -136,7 +136,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
 TEST(OptionSwitches, LogoOffsetIsStoredAtOnce)
 {
     TempClient client;
-    SetLogoOffset(client.state, QStringLiteral("1600"));
+    SetLogoOffset(client.state.setup, QStringLiteral("1600"));
     EXPECT_EQ(fileLines(client.clientFolder() + SettingsFileName::Client)[ClientLine::LogoOffset],
               QStringLiteral("1600"));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());

@@ -25,7 +25,7 @@ public:
         state.setup.ClientSettings[ClientLine::DataFolder] = client.clientFolder();
         state.setup.ClientSettings[ClientLine::PreviousDataFolder] = client.clientFolder();
         state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
-        WriteClientSettings(state);
+        WriteClientSettings(state.setup);
         for (int list = 2; list <= 6; ++list) {
             state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("3");
             state.tables.Vocabulary.setEntry(list, 1, {QString(), QStringLiteral("語%1a").arg(list)});

@@ -70,7 +70,7 @@ protected:
         state().setup.ClientSettings[ClientLine::DataFolder] = old;
         state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
         state().setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-        WriteClientSettings(state());
+        WriteClientSettings(state().setup);
         state().setup.DataFolder = old;
         registerServer();
         return old;
@@ -92,7 +92,7 @@ protected:
     }
     static int ledgerItems(AppState& state)
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         return OpenLedger(state) ? state.ledger.RecordCount : -1;
     }
 };
@@ -235,7 +235,7 @@ TEST_F(DataFolderTransferTest, TransferCopiesEverythingRegistersTheTargetAndWrit
         ASSERT_TRUE(ReadRecord(second.state.ledger, n));
         EXPECT_EQ(ReadRecord(second.state.ledger, n)->text(ItemField::Number), QStringLiteral("A%1").arg(n));
     }
-    CloseLedger(second.state);
+    CloseLedger(second.state.ledger);
 }
 
 TEST_F(DataFolderTransferTest, TheRecipientsThePasswordAndTheChangeLogTravelWithTheData)
@@ -286,7 +286,7 @@ TEST_F(DataFolderTransferTest, TransferOntoItsOwnSourceIsRefused)
     // The data already live on the server; line 2 names it as the source too.
     state().setup.ClientSettings[ClientLine::DataFolder] = server;
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = server;
-    WriteClientSettings(state());
+    WriteClientSettings(state().setup);
     state().setup.DataFolder = server;
     const TransferResult result = TransferDataFolder(client.dialogs, state(), server + QStringLiteral("/"));
 
@@ -411,7 +411,7 @@ TEST_F(DataFolderTransferTest, AShortCopyIsReportedAndLeavesTheTargetsOldFileInP
 TEST_F(DataFolderTransferTest, ClientLine26KeepsTheTemplateFolderFromBeingCreated)
 {
     state().setup.ClientSettings[ClientLine::NoTemplateFolderOnTransfer] = QStringLiteral("1");
-    WriteClientSettings(state());
+    WriteClientSettings(state().setup);
     registerServer();
     transfer();
 
@@ -585,7 +585,7 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         TempClient b;
         b.state.setup.PcName = QStringLiteral("PC-B");
         b.state.setup.ClientSettings[ClientLine::DataFolder] = b.clientFolder();
-        WriteClientSettings(b.state);
+        WriteClientSettings(b.state.setup);
         WriteSharedSettings(b.state.setup);
         for (int list = 2; list <= 6; ++list)
             TempClient::writeBytes(b.clientFolder() + listFile(list), QByteArray());
@@ -716,7 +716,7 @@ TEST_F(DataFolderTransferTest, ATransferKilledAfterTheOldFolderWasMarkedEndsByIt
     state().setup.ClientSettings[ClientLine::DataFolder] = old;
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
     state().setup.ClientSettings[ClientLine::TransferTarget] = server;
-    WriteClientSettings(state());
+    WriteClientSettings(state().setup);
     ASSERT_TRUE(ChangeSharedSettingsAfterMove(
         client.dialogs, state().setup,
         {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, state().setup.PcName}}));

@@ -114,7 +114,7 @@ protected:
         WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile);
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
-        ReadClientSettings(state());
+        ReadClientSettings(state().setup);
         ReadSharedSettings(state().setup);
     }
 

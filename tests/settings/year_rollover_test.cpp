@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2025/04");
-        ASSERT_TRUE(WriteClientSettings(state()).ok);
+        ASSERT_TRUE(WriteClientSettings(state().setup).ok);
         ASSERT_TRUE(WriteSharedSettings(state().setup).ok);
         ASSERT_TRUE(AppendSyntheticItems(client.dialogs, state(), ItemCount, 7).io.ok);
         // A record without an item stays as it is.

@@ -74,7 +74,7 @@ TEST(ChangeLogHistory, ReturnsTheLinesOfOneItemOldestFirst)
 {
     TempClient client;
     client.state.setup.PcName = u"PC-1"_s;
-    EXPECT_TRUE(ReadItemHistory(client.state, u"A1"_s).isEmpty()); // no log yet
+    EXPECT_TRUE(ReadItemHistory(client.state.setup, u"A1"_s).isEmpty()); // no log yet
 
     ChangeLog first(client.state, ChangeOperation::NewItem);
     first.addLine(1, u"A1"_s, {u"品名:  → ボルト"_s});
@@ -88,7 +88,7 @@ TEST(ChangeLogHistory, ReturnsTheLinesOfOneItemOldestFirst)
     second.addLine(1, u"A1"_s, {u"入庫 2026/04月: 5 → 8"_s});
     ASSERT_TRUE(second.write());
 
-    const QList<ChangeLogEntry> history = ReadItemHistory(client.state, u"A1"_s);
+    const QList<ChangeLogEntry> history = ReadItemHistory(client.state.setup, u"A1"_s);
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0].operation, u"新規登録"_s);
     EXPECT_EQ(history[0].changes, QStringList{u"品名:  → ボルト"_s});
@@ -96,8 +96,8 @@ TEST(ChangeLogHistory, ReturnsTheLinesOfOneItemOldestFirst)
     EXPECT_EQ(history[1].pcName, u"PC-1"_s);
     EXPECT_EQ(history[1].recordNo, 1);
     EXPECT_TRUE(QDateTime::fromString(history[1].when, u"yyyy/MM/dd hh:mm:ss"_s).isValid());
-    EXPECT_EQ(ReadItemHistory(client.state, u"A10"_s).size(), 1);
-    EXPECT_TRUE(ReadItemHistory(client.state, u"A"_s).isEmpty());
+    EXPECT_EQ(ReadItemHistory(client.state.setup, u"A10"_s).size(), 1);
+    EXPECT_TRUE(ReadItemHistory(client.state.setup, u"A"_s).isEmpty());
     EXPECT_EQ(logLines(client).size(), 4);
 }
 
@@ -107,8 +107,8 @@ TEST(ChangeLogAppend, StoringANewItemLeavesItsLineAndAFailingLogIsReportedOnceWi
     ItemRecord item;
     item.setText(ItemField::Number, u"N1"_s);
     ASSERT_TRUE(StoreNewItem(client.dialogs, client.state, item).stored());
-    ASSERT_EQ(ReadItemHistory(client.state, u"N1"_s).size(), 1);
-    EXPECT_EQ(ReadItemHistory(client.state, u"N1"_s)[0].operation, u"追加"_s);
+    ASSERT_EQ(ReadItemHistory(client.state.setup, u"N1"_s).size(), 1);
+    EXPECT_EQ(ReadItemHistory(client.state.setup, u"N1"_s)[0].operation, u"追加"_s);
 
     // A log that cannot be opened for appending (a folder stands in its place).
     ASSERT_TRUE(QFile::remove(logPath(client)));

@@ -35,7 +35,7 @@ TEST(ClientFolder, FirstStartSeedsAUsableClientFolder)
     ScriptedDialogs dialogs;
     AppState state;
     state.setup.ClientFolder = folder;
-    ASSERT_TRUE(ReadClientSettings(state));
+    ASSERT_TRUE(ReadClientSettings(state.setup));
     EXPECT_EQ(state.setup.ClientSettings[1], folder);
     EXPECT_EQ(state.setup.ClientSettings[2], folder);
     EXPECT_EQ(state.setup.ClientSettings[3], QStringLiteral("0"));

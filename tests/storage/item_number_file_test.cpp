@@ -22,7 +22,7 @@ void writeLedger(TempClient& client, const QList<std::pair<QString, QString>>& i
         record.setText(6, value);
         ASSERT_TRUE(WriteRecord(client.state, ++n, record));
     }
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
 }
 
 } // namespace

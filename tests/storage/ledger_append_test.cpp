@@ -28,7 +28,7 @@ TEST(LedgerAppend, StoresAtTheTrueEndEvenWhenTheShownCountIsStale)
     EXPECT_EQ(ReadRecord(client.state.ledger, 5)->text(0), QStringLiteral("A5")); // not overwritten
     ASSERT_TRUE(ReadRecord(client.state.ledger, 6));
     EXPECT_EQ(ReadRecord(client.state.ledger, 6)->text(0), QStringLiteral("新品"));
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
 }
 
 TEST(LedgerAppend, AFullLedgerRefusesWithTheCapacityMessageAndWritesNothing)
@@ -119,7 +119,7 @@ TEST(LedgerAppend, TwoProcessesAppendingAtOnceLoseNothing)
     QSet<QString> numbers;
     ScanLedger(client.state, 1, client.state.ledger.RecordCount,
                [&](int, const ItemRecord& record) { numbers.insert(record.text(0)); });
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
     EXPECT_EQ(numbers.size(), 400);
     for (int k = 1; k <= 200; ++k) {
         EXPECT_TRUE(numbers.contains(QStringLiteral("P") + QString::number(k)));

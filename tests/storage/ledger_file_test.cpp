@@ -15,7 +15,7 @@ TEST(LedgerFile, MissingLedgerIsCreatedEmpty)
     TempClient client;
     client.state.ledger.RecordCount = 7;
     ASSERT_TRUE(OpenLedger(client.state));
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
     EXPECT_EQ(client.state.ledger.RecordCount, 0);
     EXPECT_TRUE(QFile::exists(client.ledgerPath()));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
@@ -47,7 +47,7 @@ TEST(LedgerFile, CapacityBoundary)
             EXPECT_TRUE(ReadRecord(client.state.ledger, 50009));
             EXPECT_FALSE(ReadRecord(client.state.ledger, 50010));
         }
-        CloseLedger(client.state);
+        CloseLedger(client.state.ledger);
     }
 }
 
@@ -71,7 +71,7 @@ TEST(LedgerFile, DamagedTailCountsByRounding)
         const std::optional<ItemRecord> partial = ReadRecord(client.state.ledger, client.state.ledger.RecordCount);
         ASSERT_TRUE(partial);
         EXPECT_EQ(partial->data()[924], '\r');
-        CloseLedger(client.state);
+        CloseLedger(client.state.ledger);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
     // Correct record 2 in place.
     record.setText(0, QStringLiteral("修正"));
     ASSERT_TRUE(WriteRecord(client.state, 2, record));
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
 
     const QByteArray bytes = TempClient::readBytes(client.ledgerPath());
     ASSERT_EQ(bytes.size(), 3 * 926);
@@ -106,7 +106,7 @@ TEST(LedgerFile, RecordsSitAtTheirOffsetsAndEndInCrLf)
     EXPECT_EQ(corrected->text(0), QStringLiteral("修正"));
     EXPECT_FALSE(ReadRecord(client.state.ledger, 4));
     EXPECT_FALSE(ReadRecord(client.state.ledger, 0));
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
 }
 
 TEST(LedgerFile, ScanVisitsEveryRecordInOrder)
@@ -120,7 +120,7 @@ TEST(LedgerFile, ScanVisitsEveryRecordInOrder)
         ++visited;
         inOrder = inOrder && record.text(0) == QStringLiteral("A") + QString::number(n);
     });
-    CloseLedger(client.state);
+    CloseLedger(client.state.ledger);
     EXPECT_EQ(visited, 9000);
     EXPECT_TRUE(inOrder);
 }

@@ -47,7 +47,7 @@ TEST(NoFollow, EveryWriterRefusesALinkInTheFilesPlace)
         EXPECT_EQ(DescribeFileError(ClassifyFileError(result.errorCode)), u"ファイルがシンボリックリンクのため使用できません。"_s);
         EXPECT_EQ(TempClient::readBytes(target), before) << w.what;
         EXPECT_TRUE(QFileInfo(path).isSymLink()) << w.what;
-        CloseLedger(client.state);
+        CloseLedger(client.state.ledger);
     }
 }
 

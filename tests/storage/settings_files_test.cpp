@@ -30,7 +30,7 @@ TEST(SettingsFiles, SharedSettingsLiveBesideTheClientSettingsWhenTheDataFolderIs
     TempClient client;
     client.state.setup.SharedSettings[9] = QStringLiteral("2026/04");
     ASSERT_TRUE(WriteSharedSettings(client.state.setup));
-    ASSERT_TRUE(WriteClientSettings(client.state));
+    ASSERT_TRUE(WriteClientSettings(client.state.setup));
     EXPECT_TRUE(QFile::exists(client.clientFolder() + QStringLiteral("Ma在庫品基礎.dat")));
     EXPECT_TRUE(QFile::exists(client.clientFolder() + QStringLiteral("MbVORN在庫品基礎.dat")));
 
@@ -47,7 +47,7 @@ TEST(SettingsFiles, WritesFiftyQuotedCp932LinesAndReadsThemBack)
     client.state.setup.ClientSettings[1] = client.clientFolder();
     client.state.setup.ClientSettings[15] = QStringLiteral("  1  ");
     client.state.setup.ClientSettings[50] = QStringLiteral("最後");
-    ASSERT_TRUE(WriteClientSettings(client.state));
+    ASSERT_TRUE(WriteClientSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.ClientSettings[15], QStringLiteral("1")); // trimmed in memory too
 
     const QByteArray bytes = TempClient::readBytes(client.clientFolder() + SettingsFileName::Client);
@@ -56,7 +56,7 @@ TEST(SettingsFiles, WritesFiftyQuotedCp932LinesAndReadsThemBack)
     EXPECT_TRUE(bytes.endsWith(QByteArray("\"\x8d\xc5\x8c\xe3\"\r\n")));
 
     client.state.setup.ClientSettings = {};
-    EXPECT_TRUE(ReadClientSettings(client.state));
+    EXPECT_TRUE(ReadClientSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.ClientSettings[15], QStringLiteral("1"));
     EXPECT_EQ(client.state.setup.ClientSettings[50], QStringLiteral("最後"));
     EXPECT_EQ(client.state.setup.ClientSettings[14], QString());
@@ -80,7 +80,7 @@ TEST(SettingsFiles, DamagedFilesReadAsFarAsTheyGo)
     client.state.setup.ClientSettings[4] = QStringLiteral("old4");
     // Three lines, the third without its closing quote and with a comma inside.
     TempClient::writeBytes(path, QByteArray("\"a\"\r\n\"b\",\"extra\"\r\n\"c,d\r\n"));
-    EXPECT_FALSE(ReadClientSettings(client.state));
+    EXPECT_FALSE(ReadClientSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.ClientSettings[1], QStringLiteral("a"));
     EXPECT_EQ(client.state.setup.ClientSettings[2], QStringLiteral("b"));
     EXPECT_EQ(client.state.setup.ClientSettings[3], QStringLiteral("c,d"));
@@ -88,7 +88,7 @@ TEST(SettingsFiles, DamagedFilesReadAsFarAsTheyGo)
 
     // A missing file keeps every value and shows nothing.
     QFile::remove(path);
-    EXPECT_FALSE(ReadClientSettings(client.state));
+    EXPECT_FALSE(ReadClientSettings(client.state.setup));
     EXPECT_EQ(client.state.setup.ClientSettings[1], QStringLiteral("a"));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
 }

@@ -111,8 +111,8 @@ TEST_F(SharedSettingsChangeTest, NothingIsWrittenToAFolderWhoseDataMoved)
     client.state.tables.Vocabulary.setEntry(2, 1, VocabularyEntry{QString(), QStringLiteral("歯車")});
     EXPECT_EQ(StoreVocabularyLists(client.dialogs, client.state).errorCode, EREMCHG);
     client.state.setup.MailAddressTable[1] = QStringLiteral("a@example.jp");
-    EXPECT_EQ(WriteMailAddressTable(client.state).errorCode, EREMCHG);
-    EXPECT_EQ(StoreLoginPassword(client.state, QStringLiteral("secret"), 1).errorCode, EREMCHG);
+    EXPECT_EQ(WriteMailAddressTable(client.state.setup).errorCode, EREMCHG);
+    EXPECT_EQ(StoreLoginPassword(client.state.setup, QStringLiteral("secret"), 1).errorCode, EREMCHG);
     EXPECT_FALSE(QFile::exists(MailAddressPath(client.state.setup)));
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
 

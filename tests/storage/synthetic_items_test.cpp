@@ -18,7 +18,7 @@ namespace {
 QList<ItemRecord> readAll(AppState& state)
 {
     QList<ItemRecord> records;
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     OpenLedger(state);
     ScanLedger(state, 1, state.ledger.RecordCount, [&](int, const ItemRecord& r) { records.append(r); });
     return records;

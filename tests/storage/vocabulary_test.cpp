@@ -207,7 +207,7 @@ TEST(Vocabulary, WordsAddedByTwoClientsBothStay)
     EXPECT_EQ(onDisk.wordCount(3), 3);
     EXPECT_EQ(onDisk.entry(3, 2).word, QStringLiteral("M10"));
     EXPECT_EQ(onDisk.entry(3, 3).word, QStringLiteral("M12"));
-    EXPECT_EQ(SharedSettingsLineInFile(client.state, ListCountLine(3)), QStringLiteral("4"));
+    EXPECT_EQ(SharedSettingsLineInFile(client.state.setup, ListCountLine(3)), QStringLiteral("4"));
     EXPECT_EQ(other.state.tables.Vocabulary.wordCount(3), 3);
 }
 

@@ -179,7 +179,7 @@ QString SettleAsAStartDoes(const QString& folder)
     AppState state;
     state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
-    ReadClientSettings(state);
+    ReadClientSettings(state.setup);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     ReadSharedSettings(state.setup);
     return SettleAsAStartDoes(dialogs, state);
@@ -191,7 +191,7 @@ QString CheckFreshStart(const QString& folder)
     AppState state;
     state.setup.ClientFolder = NormaliseFolder(folder);
     state.suppressRecovery = true;
-    if (!ReadClientSettings(state))
+    if (!ReadClientSettings(state.setup))
         return QStringLiteral("the client settings cannot be read");
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     if (!ReadSharedSettings(state.setup))
@@ -201,7 +201,7 @@ QString CheckFreshStart(const QString& folder)
     if (!ReadVocabularyLists(state))
         return QStringLiteral("the word lists cannot be read");
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         if (!OpenLedger(state))
             return QStringLiteral("the ledger cannot be opened");
     }

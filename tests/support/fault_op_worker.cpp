@@ -78,7 +78,7 @@ bool prepare(ScriptedDialogs& dialogs, AppState& state, const QString& folder, c
             state.tables.Vocabulary.setEntry(list, i + 1, VocabularyEntry{QString::number(i + 1), words[i] + QString::number(list)});
         state.setup.SharedSettings[ListCountLine(list)] = QString::number(words.size() + 1);
     }
-    if (!WriteClientSettings(state) || !WriteSharedSettings(state.setup) || !WriteVocabularyLists(state))
+    if (!WriteClientSettings(state.setup) || !WriteSharedSettings(state.setup) || !WriteVocabularyLists(state))
         return false;
     if (!AppendSyntheticItems(dialogs, state, PreparedItems - 2, 7).stored())
         return false;
@@ -107,7 +107,7 @@ bool writeSettings(ScriptedDialogs& dialogs, AppState& state)
 bool writeClientSettings(ScriptedDialogs& dialogs, AppState& state)
 {
     state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("0");
-    const IoResult written = WriteClientSettings(state);
+    const IoResult written = WriteClientSettings(state.setup);
     if (!written)
         showResult(dialogs, false, ClientSettingsFailureMessage(written));
     return bool(written);

@@ -40,7 +40,7 @@ bool transfer(AppState& state, ScriptedDialogs& dialogs, const QString& target, 
     // The state the data folder panel leaves after the registration.
     state.setup.PcName = ReadPcName();
     state.suppressRecovery = true;
-    ReadClientSettings(state);
+    ReadClientSettings(state.setup);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     dialogs.setDefaultAnswer(Dialogs::Answer::Yes);
     // The replace question comes only where the target's ledger is not an earlier transfer's copy.
@@ -60,7 +60,7 @@ bool start(AppState& state, ScriptedDialogs& dialogs, const QString& answers)
     state.endProgram = [] {};
     RunStartupSequence(dialogs, state);
     print(QStringLiteral("data-folder: ") + state.setup.DataFolder);
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     print(QStringLiteral("records: %1").arg(OpenLedger(state) ? state.ledger.RecordCount : -1));
     return true;
 }

@@ -24,19 +24,19 @@ QString DailyInOutBlankFormPath(const ClientSetup& setup)
     return setup.ClientFolder + QStringLiteral("原本INP") + PathSeparator + BlankFormName;
 }
 
-DailyWorkbookForEditing PrepareDailyInOutWorkbook(const AppState& state)
+DailyWorkbookForEditing PrepareDailyInOutWorkbook(const ClientSetup& setup)
 {
     DailyWorkbookForEditing result;
-    result.path = DailyInOutWorkbookPath(state.setup);
+    result.path = DailyInOutWorkbookPath(setup);
     if (QFileInfo(result.path).isFile())
         return result;
 
-    const QString folder = DocumentsFolderPath(state.setup);
+    const QString folder = DocumentsFolderPath(setup);
     if (!QDir(folder).exists()) {
         result.problem = QStringLiteral("　M在庫資料フォルダーが見つかりません。") + u'\r' + QStringLiteral("　") + folder;
         return result;
     }
-    const QString form = DailyInOutBlankFormPath(state.setup);
+    const QString form = DailyInOutBlankFormPath(setup);
     QFile source(form);
     if (!source.open(QIODevice::ReadOnly)) {
         result.problem = QStringLiteral("　日毎入出庫数量の原本Excelファイルが見つかりません。") + u'\r' + QStringLiteral("　")

@@ -15,7 +15,7 @@ struct DailyWorkbookForEditing {
     bool created = false; // copied from the blank form just now
 };
 
-DailyWorkbookForEditing PrepareDailyInOutWorkbook(const AppState& state);
+DailyWorkbookForEditing PrepareDailyInOutWorkbook(const ClientSetup& setup);
 
 // ClientFolder + "原本INP/Mb入出庫月報.xlsx".
 QString DailyInOutBlankFormPath(const ClientSetup& setup);

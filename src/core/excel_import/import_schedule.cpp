@@ -50,8 +50,8 @@ QString StoredImportTime(const ClientSetup& setup)
     return NormaliseImportTime(setup.ClientSettings[ClientLine::ImportTime]);
 }
 
-IoResult StoreImportTime(AppState& state, const QString& time)
+IoResult StoreImportTime(ClientSetup& setup, const QString& time)
 {
-    state.setup.ClientSettings[ClientLine::ImportTime] = time;
-    return WriteClientSettings(state);
+    setup.ClientSettings[ClientLine::ImportTime] = time;
+    return WriteClientSettings(setup);
 }

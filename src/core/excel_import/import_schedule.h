@@ -30,4 +30,4 @@ private:
 // The import time of this client (client settings line 39), normalised; empty when none is set.
 QString StoredImportTime(const ClientSetup& setup);
 // Keeps `time` ("hh:mm", or empty for none) in the client settings and writes them.
-IoResult StoreImportTime(AppState& state, const QString& time);
+IoResult StoreImportTime(ClientSetup& setup, const QString& time);

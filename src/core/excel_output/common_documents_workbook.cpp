@@ -13,9 +13,9 @@ enum : int { ColB = 2, ColLast = 7 };
 constexpr int CaptionRow = 4;
 } // namespace
 
-QString CommonDocumentsWorkbookPath(const AppState& state)
+QString CommonDocumentsWorkbookPath(const ClientSetup& setup)
 {
-    return OutputFolderPath(state.setup) + QStringLiteral("0共通在庫資料.xlsx");
+    return OutputFolderPath(setup) + QStringLiteral("0共通在庫資料.xlsx");
 }
 
 void WriteCommonDocumentsSheet(Workbook& book)
@@ -43,10 +43,10 @@ void WriteCommonDocumentsSheet(Workbook& book)
     book.Range(book.Cells(CaptionRow, ColB), book.Cells(lastRow, ColB)).setRowHeight(20);
 }
 
-CommonDocumentsResult OpenCommonDocumentsWorkbook(AppState& state, DesktopHandover* desktop)
+CommonDocumentsResult OpenCommonDocumentsWorkbook(ClientSetup& setup, DesktopHandover* desktop)
 {
     CommonDocumentsResult result;
-    result.path = CommonDocumentsWorkbookPath(state);
+    result.path = CommonDocumentsWorkbookPath(setup);
     if (QFileInfo::exists(result.path)) {
         // The user's list: opened as it is, never rewritten.
         if (desktop)
@@ -54,7 +54,7 @@ CommonDocumentsResult OpenCommonDocumentsWorkbook(AppState& state, DesktopHandov
         return result;
     }
     std::unique_ptr<Workbook> book;
-    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
+    result.status = OpenOutputFromTemplate(TemplateWorkbookPath(setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

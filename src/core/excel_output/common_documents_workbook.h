@@ -7,6 +7,7 @@
 #include <QString>
 
 struct AppState;
+struct ClientSetup;
 class DesktopHandover;
 class Workbook;
 
@@ -14,7 +15,7 @@ class Workbook;
 inline constexpr int CommonDocumentRows = 30;
 
 // OutputFolderPath + "0共通在庫資料.xlsx".
-QString CommonDocumentsWorkbookPath(const AppState& state);
+QString CommonDocumentsWorkbookPath(const ClientSetup& setup);
 
 // Title in B3, the caption row 4 from column B, rows numbered 1 … CommonDocumentRows below it,
 // shading, ruling and widths.
@@ -28,4 +29,4 @@ struct CommonDocumentsResult {
 
 // Creates the workbook when it does not exist yet, then hands it to the user's spreadsheet
 // program (without a desktop it is only created).
-CommonDocumentsResult OpenCommonDocumentsWorkbook(AppState& state, DesktopHandover* desktop);
+CommonDocumentsResult OpenCommonDocumentsWorkbook(ClientSetup& setup, DesktopHandover* desktop);

@@ -48,9 +48,9 @@ ItemSpecContent ItemSpecContentOf(const ClientSetup& setup, const ItemRecord& re
     return content;
 }
 
-QString ItemSpecWorkbookPath(const AppState& state, const QString& itemNumber)
+QString ItemSpecWorkbookPath(const ClientSetup& setup, const QString& itemNumber)
 {
-    return DocumentsFolderPath(state.setup) + QStringLiteral("在庫品仕様") + itemNumber + QStringLiteral(".xlsx");
+    return DocumentsFolderPath(setup) + QStringLiteral("在庫品仕様") + itemNumber + QStringLiteral(".xlsx");
 }
 
 void WriteItemSpecSheet(Workbook& book, const ItemSpecContent& content)
@@ -94,7 +94,7 @@ void WriteItemSpecSheet(Workbook& book, const ItemSpecContent& content)
     range(6, ColB, 36, ColF).setRowHeight(20);
 }
 
-ItemSpecResult ExportItemSpecWorkbook(AppState& state, DesktopHandover* desktop, const ItemSpecContent& content)
+ItemSpecResult ExportItemSpecWorkbook(ClientSetup& setup, DesktopHandover* desktop, const ItemSpecContent& content)
 {
     ItemSpecResult result;
     const QString number = content.itemNumber.trimmed();
@@ -104,10 +104,10 @@ ItemSpecResult ExportItemSpecWorkbook(AppState& state, DesktopHandover* desktop,
         result.status = WorkbookStatus::failure(WorkbookError::NotAWorkbook, QStringLiteral("item number unusable in a file name"));
         return result;
     }
-    result.path = ItemSpecWorkbookPath(state, number);
+    result.path = ItemSpecWorkbookPath(setup, number);
     result.created = !QFileInfo::exists(result.path);
     std::unique_ptr<Workbook> book;
-    result.status = OpenReusableOutput(TemplateWorkbookPath(state.setup), result.path, book);
+    result.status = OpenReusableOutput(TemplateWorkbookPath(setup), result.path, book);
     if (!result.status)
         return result;
     book->ScreenUpdating = false;

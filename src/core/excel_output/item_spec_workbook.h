@@ -30,7 +30,7 @@ QString NoCurrentItemTitle();
 ItemSpecContent ItemSpecContentOf(const ClientSetup& setup, const ItemRecord& record);
 
 // DocumentsFolderPath + "在庫品仕様" + item number + ".xlsx".
-QString ItemSpecWorkbookPath(const AppState& state, const QString& itemNumber);
+QString ItemSpecWorkbookPath(const ClientSetup& setup, const QString& itemNumber);
 
 // Writes the system's cells and formats into the first sheet; everything else is left alone.
 void WriteItemSpecSheet(Workbook& workbook, const ItemSpecContent& content);
@@ -44,4 +44,4 @@ struct ItemSpecResult {
 // Opens the item's workbook (from the template the first time), writes the sheet and saves it;
 // with a desktop the file is then handed to the user's spreadsheet program. An item number
 // that cannot be part of a file name is refused with 432 before any file is touched.
-ItemSpecResult ExportItemSpecWorkbook(AppState& state, DesktopHandover* desktop, const ItemSpecContent& content);
+ItemSpecResult ExportItemSpecWorkbook(ClientSetup& setup, DesktopHandover* desktop, const ItemSpecContent& content);

@@ -66,17 +66,17 @@ QString LedgerWorkbookQuestionTitle()
     return QStringLiteral("登録確認");
 }
 
-QString LedgerWorkbookPath(const AppState& state, const QDate& date)
+QString LedgerWorkbookPath(const ClientSetup& setup, const QDate& date)
 {
-    return OutputFolderPath(state.setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral(".xlsx");
+    return OutputFolderPath(setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral(".xlsx");
 }
 
-QString FilteredLedgerWorkbookPath(const AppState& state, const QDate& date)
+QString FilteredLedgerWorkbookPath(const ClientSetup& setup, const QDate& date)
 {
-    return OutputFolderPath(state.setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral("_絞込.xlsx");
+    return OutputFolderPath(setup) + QStringLiteral("在庫品台帳") + OutputMonthText(date) + QStringLiteral("_絞込.xlsx");
 }
 
-void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
+void WriteLedgerHeader(Workbook& book, const ClientSetup& setup, int itemCount)
 {
     Worksheet& sheet = book.sheet();
     sheet.setText(3, ColNo, QStringLiteral("在庫品数"));
@@ -86,7 +86,7 @@ void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
                                             u"入出庫数", u"入出庫"};
     for (int i = 0; i < 14; ++i)
         sheet.setText(4, ColNo + i, QString::fromUtf16(fixed[i]));
-    const auto months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
+    const auto months = MonthHeadings(setup.SharedSettings[SharedLine::StartMonth]);
     for (int m = 0; m < 12; ++m)
         sheet.setText(4, ColFirstMonth + m, months[size_t(m)]);
     sheet.setText(4, ColPlanned, QStringLiteral("予定数量"));
@@ -94,7 +94,7 @@ void WriteLedgerHeader(Workbook& book, const AppState& state, int itemCount)
     sheet.setText(4, ColStartOfUse, QStringLiteral("使用開始"));
     // The width table starts at column B; its last entry carries on to the last column, so
     // that all twelve month columns are alike.
-    const auto& widths = state.setup.DefaultColumnWidths;
+    const auto& widths = setup.DefaultColumnWidths;
     for (int column = ColNo; column <= ColStartOfUse; ++column) {
         const size_t entry = std::min(size_t(column - ColNo), widths.size() - 1);
         if (widths[entry] > 0)
@@ -149,7 +149,7 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
     // The hits get a name of their own: they must not replace the whole ledger's workbook of the month.
     const QDate today = QDate::currentDate();
     if (outputPath.isEmpty())
-        result.path = records ? FilteredLedgerWorkbookPath(state, today) : LedgerWorkbookPath(state, today);
+        result.path = records ? FilteredLedgerWorkbookPath(state.setup, today) : LedgerWorkbookPath(state.setup, today);
     else
         result.path = outputPath;
     if (const IoResult opened = OpenLedger(state); !opened) {
@@ -157,7 +157,7 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
         result.status = WorkbookStatus::failure(LedgerUnreadable, QStringLiteral("ledger cannot be opened"));
         return result;
     }
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     std::unique_ptr<Workbook> book;
     result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)
@@ -206,7 +206,7 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
         return result;
     }
     result.items = k;
-    WriteLedgerHeader(*book, state, k);
+    WriteLedgerHeader(*book, state.setup, k);
     if (progress)
         progress(k, total);
     if (desktop) {

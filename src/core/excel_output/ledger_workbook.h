@@ -11,6 +11,7 @@
 #include <memory>
 
 struct AppState;
+struct ClientSetup;
 class DesktopHandover;
 class ItemRecord;
 class Workbook;
@@ -20,13 +21,13 @@ QString LedgerWorkbookQuestion();
 QString LedgerWorkbookQuestionTitle();
 
 // "在庫品台帳yyyy年mm月.xlsx" in "M在庫台帳" for an output on `date`.
-QString LedgerWorkbookPath(const AppState& state, const QDate& date);
+QString LedgerWorkbookPath(const ClientSetup& setup, const QDate& date);
 // "在庫品台帳yyyy年mm月_絞込.xlsx" beside it: the workbook of a filter result.
-QString FilteredLedgerWorkbookPath(const AppState& state, const QDate& date);
+QString FilteredLedgerWorkbookPath(const ClientSetup& setup, const QDate& date);
 
 // Writes row 3 (count), row 4 (captions with the twelve months from `startMonth`) and the
 // column widths from B on.
-void WriteLedgerHeader(Workbook& workbook, const AppState& state, int itemCount);
+void WriteLedgerHeader(Workbook& workbook, const ClientSetup& setup, int itemCount);
 // Writes item number `k` (1-based) in rows 5 + 2(k − 1) and the row below.
 void WriteLedgerItem(Workbook& workbook, int k, const ItemRecord& record, bool startOfUse);
 

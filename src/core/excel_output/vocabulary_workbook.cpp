@@ -15,9 +15,9 @@ enum : int { ColA = 1, ColB = 2, ColE = 5, ColF = 6 };
 constexpr int CaptionRow = 4;
 } // namespace
 
-QString VocabularyWorkbookPath(const AppState& state, const QDate& date)
+QString VocabularyWorkbookPath(const ClientSetup& setup, const QDate& date)
 {
-    return OutputFolderPath(state.setup) + QStringLiteral("在庫品項目") + OutputMonthText(date) + QStringLiteral(".xlsx");
+    return OutputFolderPath(setup) + QStringLiteral("在庫品項目") + OutputMonthText(date) + QStringLiteral(".xlsx");
 }
 
 int LargestListCount(const ClientSetup& setup)
@@ -63,7 +63,7 @@ void WriteVocabularySheet(Workbook& book, const AppState& state)
 VocabularyWorkbookResult ExportVocabularyWorkbook(AppState& state, DesktopHandover* desktop, const QString& outputPath)
 {
     VocabularyWorkbookResult result;
-    result.path = outputPath.isEmpty() ? VocabularyWorkbookPath(state, QDate::currentDate()) : outputPath;
+    result.path = outputPath.isEmpty() ? VocabularyWorkbookPath(state.setup, QDate::currentDate()) : outputPath;
     std::unique_ptr<Workbook> book;
     result.status = OpenOutputFromTemplate(TemplateWorkbookPath(state.setup), result.path, book);
     if (!result.status)

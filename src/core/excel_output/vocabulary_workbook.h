@@ -13,7 +13,7 @@ class DesktopHandover;
 class Workbook;
 
 // OutputFolderPath + "在庫品項目" + "yyyy年mm月" of `date` + ".xlsx".
-QString VocabularyWorkbookPath(const AppState& state, const QDate& date);
+QString VocabularyWorkbookPath(const ClientSetup& setup, const QDate& date);
 
 // The largest list count of the shared settings (lines 3 to 7): the extent of the ruling.
 int LargestListCount(const ClientSetup& setup);

@@ -84,7 +84,7 @@ void EditSession::showItem(const ItemRecord& item)
 
 EditSession::LedgerStamp EditSession::currentStamp() const
 {
-    return {IdentityOfFile(LedgerPath(m_state.setup)), SharedSettingsLineInFile(m_state, SharedLine::StartMonth)};
+    return {IdentityOfFile(LedgerPath(m_state.setup)), SharedSettingsLineInFile(m_state.setup, SharedLine::StartMonth)};
 }
 
 void EditSession::rememberLoaded(const ItemRecord& record, std::optional<LedgerStamp> stampBeforeRead)
@@ -109,7 +109,7 @@ void EditSession::startCorrect(int recordNo)
     std::optional<ItemRecord> read;
     const LedgerStamp stamp = currentStamp();
     if (recordNo > 0) {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         if (OpenLedger(m_state))
             read = ReadRecord(m_state.ledger, recordNo);
     }
@@ -323,7 +323,7 @@ bool EditSession::reloadFromLedger()
     const LedgerStamp stamp = currentStamp();
     std::optional<ItemRecord> record;
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         if (OpenLedger(m_state))
             record = ReadRecord(m_state.ledger, m_recordNo);
     }

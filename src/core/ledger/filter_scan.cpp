@@ -7,7 +7,7 @@
 FilterScanResult ScanForHits(AppState& state, const FilterConditions& conditions)
 {
     FilterScanResult result;
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     if (!OpenLedger(state)) {
         result.ok = false;
         return result;
@@ -21,7 +21,7 @@ FilterScanResult ScanForHits(AppState& state, const FilterConditions& conditions
 
 int RefilterHits(AppState& state, QList<int>& hitList, const FilterConditions& conditions)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     OpenLedger(state);
     int kept = 0;
     for (qsizetype p = 0; p < hitList.size(); ++p) {

@@ -13,22 +13,22 @@ QString caption(const ClientSetup& setup, int line, const QString& fallback)
 
 } // namespace
 
-ChangeFieldNames ItemChangeFieldNames(const AppState& state)
+ChangeFieldNames ItemChangeFieldNames(const ClientSetup& setup)
 {
     ChangeFieldNames names = PlainFieldNames();
     const QString listed[] = {QStringLiteral("在庫品No"), QStringLiteral("品名"), QStringLiteral("仕様"),
                               QStringLiteral("メーカー名"), QStringLiteral("保管場所")};
     for (int k = 0; k < 5; ++k)
-        names[size_t(ItemField::Number + k)] = caption(state.setup, SharedLine::FirstCaption + k, listed[k]);
+        names[size_t(ItemField::Number + k)] = caption(setup, SharedLine::FirstCaption + k, listed[k]);
     names[ItemField::UnitPrice] = QStringLiteral("単価");
     names[ItemField::StockValue] = QStringLiteral("在庫金額");
-    names[ItemField::Unit] = caption(state.setup, SharedLine::UnitCaption, QStringLiteral("単位"));
+    names[ItemField::Unit] = caption(setup, SharedLine::UnitCaption, QStringLiteral("単位"));
     names[ItemField::PreviousStock] = QStringLiteral("前年在庫");
     names[ItemField::ProperStock] = QStringLiteral("適正在庫");
     names[ItemField::Stock] = QStringLiteral("在庫数量");
     names[ItemField::StartOfUse] = QStringLiteral("使用開始");
 
-    const std::array<QString, 12> months = MonthHeadings(state.setup.SharedSettings[SharedLine::StartMonth]);
+    const std::array<QString, 12> months = MonthHeadings(setup.SharedSettings[SharedLine::StartMonth]);
     const QString rows[] = {QStringLiteral("入庫"), QStringLiteral("出庫")};
     for (int r = QtyRow::Received; r <= QtyRow::Issued; ++r) {
         const QString& row = rows[r - QtyRow::Received];
@@ -47,6 +47,6 @@ ChangeFieldNames ItemChangeFieldNames(const AppState& state)
 ChangeLog ItemChangeLog(const AppState& state, const QString& operation)
 {
     ChangeLog log(state, operation);
-    log.setFieldNames(ItemChangeFieldNames(state));
+    log.setFieldNames(ItemChangeFieldNames(state.setup));
     return log;
 }

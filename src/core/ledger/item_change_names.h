@@ -4,8 +4,9 @@
 #include "core/storage/change_log.h"
 
 struct AppState;
+struct ClientSetup;
 
-ChangeFieldNames ItemChangeFieldNames(const AppState& state);
+ChangeFieldNames ItemChangeFieldNames(const ClientSetup& setup);
 
 // A change log for `operation` that names fields as above.
 ChangeLog ItemChangeLog(const AppState& state, const QString& operation);

@@ -135,7 +135,7 @@ StoreOutcome EditSession::storeCorrection()
             informLockFailure(m_dialogs, taken, outcome);
             return outcome;
         }
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         if (const IoResult opened = OpenLedger(m_state); !opened) {
             informWriteFailure(m_dialogs, opened, outcome);
             return outcome;
@@ -194,7 +194,7 @@ StoreOutcome EditSession::storeCorrection()
             return outcome;
         }
         if (expected && !(onDisk == *expected)) {
-            CloseLedger(m_state);
+            CloseLedger(m_state.ledger);
             lock.release();
             const QString question = QStringLiteral(" No ") + QString::number(recordNo)
                 + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントで登録されています。") + u'\r'

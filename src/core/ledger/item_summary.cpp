@@ -9,7 +9,7 @@
 ItemSummaryTable ReadItemSummary(AppState& state, IoResult* io, int* ledgerCount)
 {
     ItemSummaryTable table;
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     IoResult read = OpenLedger(state);
     if (read) {
         table.reserve(size_t(state.ledger.RecordCount));

@@ -68,13 +68,13 @@ CommitResult replaceLedger(AppState& state, const std::vector<const char*>& reco
             return false;
         return done < total || progress(CommitStage::Written, total, total);
     };
-    CloseLedger(state);
+    CloseLedger(state.ledger);
     if (!(result.io = ReplaceLedgerFile(LedgerPath(state.setup), records, written)))
         return result;
     if (progress)
         progress(CommitStage::Replaced, int(records.size()), int(records.size()));
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
     }
     RebuildItemNumberTable(state);

@@ -67,12 +67,12 @@ RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& no
             kept.push_back(ledger.record(n));
     }
     // A ledger past the capacity keeps all its sound records: the repair drops only damage.
-    CloseLedger(state);
+    CloseLedger(state.ledger);
     if (!(result.io = ReplaceLedgerFile(LedgerPath(state.setup), kept)))
         return result;
     result.recordsKept = int(kept.size());
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
     }
     RebuildItemNumberTable(state);

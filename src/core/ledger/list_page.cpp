@@ -117,14 +117,14 @@ RecordReader LedgerRecordReader(AppState& state)
 
 ListPage ReadFullListPage(AppState& state, LedgerViewState& view, const RecordReader& read)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     OpenLedger(state);
     return readPage(state, view, read, state.ledger.RecordCount, LastListRow, [](int position) { return position; });
 }
 
 ListPage ReadHitListPage(AppState& state, LedgerViewState& view, const RecordReader& read)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     OpenLedger(state);
     const QList<int>& hits = view.HitList;
     return readPage(state, view, read, view.hitCount(), LastListRow - 1,

@@ -107,17 +107,17 @@ PurchaseMailRequest OutputMailRequest(const ClientSetup& setup, const QString& p
                                QDir::toNativeSeparators(QDir(setup.DataFolder).relativeFilePath(path))};
 }
 
-bool PurchaseMailWanted(Dialogs& dialogs, AppState& state)
+bool PurchaseMailWanted(Dialogs& dialogs, ClientSetup& setup)
 {
-    if (PurchaseMailToList(state.setup.MailAddressTable).isEmpty())
+    if (PurchaseMailToList(setup.MailAddressTable).isEmpty())
         return false;
     return dialogs.ask(PurchaseMailTitle(), PurchaseMailOfferQuestion()) == Dialogs::Answer::Yes;
 }
 
-PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const PurchaseMailRequest& request)
+PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, ClientSetup& setup, const PurchaseMailRequest& request)
 {
     PurchaseMailResult result;
-    const QString to = PurchaseMailToList(state.setup.MailAddressTable);
+    const QString to = PurchaseMailToList(setup.MailAddressTable);
     if (to.isEmpty()) {
         dialogs.inform(PurchaseMailTitle(), NoRecipientsMessage());
         result.outcome = PurchaseMailOutcome::NoRecipients;
@@ -128,7 +128,7 @@ PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const Pur
         result.outcome = PurchaseMailOutcome::NoAttachment;
         return result;
     }
-    const MailResult sent = composeAndSend(state.setup, to, request, result.recipients);
+    const MailResult sent = composeAndSend(setup, to, request, result.recipients);
     if (!sent) {
         result.detail = sent.detail;
         MailErrorReport(dialogs);

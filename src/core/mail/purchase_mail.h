@@ -42,7 +42,7 @@ PurchaseMailRequest OutputMailRequest(const ClientSetup& setup, const QString& p
 
 // After an output: true when at least one recipient is registered and the user answers Yes to
 // the offer (no question without recipients).
-bool PurchaseMailWanted(Dialogs& dialogs, AppState& state);
+bool PurchaseMailWanted(Dialogs& dialogs, ClientSetup& setup);
 
 // The send with its checks and messages.
-PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, AppState& state, const PurchaseMailRequest& request);
+PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, ClientSetup& setup, const PurchaseMailRequest& request);

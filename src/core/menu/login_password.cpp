@@ -55,7 +55,7 @@ std::optional<StoredPassword> readStoredPassword(const QString& path)
     return stored;
 }
 
-void tellWrongPassword(Dialogs& dialogs, AppState& state)
+void tellWrongPassword(Dialogs& dialogs)
 {
     dialogs.inform(QStringLiteral("確認"), QStringLiteral("パスワードが違います。。"));
 }
@@ -68,12 +68,12 @@ QString LoginPasswordPath(const ClientSetup& setup)
     return folder + DataFileName::LoginPassword;
 }
 
-IoResult StoreLoginPassword(const AppState& state, const QString& password, int iterations)
+IoResult StoreLoginPassword(const ClientSetup& setup, const QString& password, int iterations)
 {
     const QByteArray bytes = passwordBytes(password);
     if (bytes.isEmpty() || iterations < 1 || iterations > LoginPasswordMaxIterations)
-        return IoResult::failure(LoginPasswordPath(state.setup), EINVAL, QStringLiteral("empty password"));
-    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
+        return IoResult::failure(LoginPasswordPath(setup), EINVAL, QStringLiteral("empty password"));
+    if (const IoResult moved = RefuseWhenMoved(setup.DataFolder); !moved)
         return moved;
     std::array<quint32, SaltLength / 4> random;
     QRandomGenerator::system()->fillRange(random.data(), random.size());
@@ -81,44 +81,44 @@ IoResult StoreLoginPassword(const AppState& state, const QString& password, int 
     const QByteArray key = Pbkdf2HmacSha256(bytes, salt, iterations, KeyLength);
     const QByteArray line = Scheme + '$' + QByteArray::number(iterations) + '$' + salt.toBase64() + '$'
         + key.toBase64() + "\r\n";
-    return WriteFileAtomically(LoginPasswordPath(state.setup), line);
+    return WriteFileAtomically(LoginPasswordPath(setup), line);
 }
 
-bool CheckLoginPassword(const AppState& state, const QString& typed)
+bool CheckLoginPassword(const ClientSetup& setup, const QString& typed)
 {
     const QByteArray bytes = passwordBytes(typed);
     if (bytes.isEmpty())
         return false;
-    const std::optional<StoredPassword> stored = readStoredPassword(LoginPasswordPath(state.setup));
+    const std::optional<StoredPassword> stored = readStoredPassword(LoginPasswordPath(setup));
     if (!stored)
         return false;
     return EqualInConstantTime(Pbkdf2HmacSha256(bytes, stored->salt, stored->iterations, KeyLength), stored->key);
 }
 
-void ApplyLoginPasswordCheck(Dialogs& dialogs, AppState& state, MenuSession& menu, bool accepted)
+void ApplyLoginPasswordCheck(Dialogs& dialogs, MenuSession& menu, bool accepted)
 {
     if (accepted)
         menu.PasswordRequired = false;
     else
-        tellWrongPassword(dialogs, state);
+        tellWrongPassword(dialogs);
 }
 
-bool SubmitLoginPassword(Dialogs& dialogs, AppState& state, MenuSession& menu, const QString& typed)
+bool SubmitLoginPassword(Dialogs& dialogs, ClientSetup& setup, MenuSession& menu, const QString& typed)
 {
-    const bool accepted = CheckLoginPassword(state, typed);
-    ApplyLoginPasswordCheck(dialogs, state, menu, accepted);
+    const bool accepted = CheckLoginPassword(setup, typed);
+    ApplyLoginPasswordCheck(dialogs, menu, accepted);
     return accepted;
 }
 
-PasswordConfirmation ConfirmLoginPassword(Dialogs& dialogs, AppState& state, const QString& prompt)
+PasswordConfirmation ConfirmLoginPassword(Dialogs& dialogs, ClientSetup& setup, const QString& prompt)
 {
     for (int attempt = 0; attempt < LoginPasswordAttempts; ++attempt) {
         const std::optional<QString> typed = dialogs.askText(QStringLiteral("管理確認"), prompt, true);
         if (!typed)
             return PasswordConfirmation::Cancelled;
-        if (CheckLoginPassword(state, *typed))
+        if (CheckLoginPassword(setup, *typed))
             return PasswordConfirmation::Accepted;
-        tellWrongPassword(dialogs, state);
+        tellWrongPassword(dialogs);
     }
     return PasswordConfirmation::Refused;
 }
@@ -131,7 +131,7 @@ bool RefuseUntilLoggedIn(Dialogs& dialogs, const MenuSession& menu)
     return true;
 }
 
-std::optional<QString> AskNewLoginPassword(Dialogs& dialogs, AppState& state)
+std::optional<QString> AskNewLoginPassword(Dialogs& dialogs)
 {
     const QString title = QStringLiteral("登録確認");
     const std::optional<QString> first

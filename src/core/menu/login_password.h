@@ -23,26 +23,26 @@ QString LoginPasswordPath(const ClientSetup& setup);
 
 // Stores `password` (trimmed) with a new random salt, replacing the file in one step. An empty
 // password is refused (errorCode EINVAL) and nothing is written.
-IoResult StoreLoginPassword(const AppState& state, const QString& password,
+IoResult StoreLoginPassword(const ClientSetup& setup, const QString& password,
                             int iterations = LoginPasswordIterations);
 
 // True when `typed` (trimmed) is the stored password. Without a readable stored password
 // nothing is accepted.
-bool CheckLoginPassword(const AppState& state, const QString& typed);
+bool CheckLoginPassword(const ClientSetup& setup, const QString& typed);
 
 // The outcome of a check: an accepted password ends PasswordRequired; anything else is answered
 // "パスワードが違います。。".
-void ApplyLoginPasswordCheck(Dialogs& dialogs, AppState& state, MenuSession& menu, bool accepted);
+void ApplyLoginPasswordCheck(Dialogs& dialogs, MenuSession& menu, bool accepted);
 // Enter in the password box: CheckLoginPassword, then ApplyLoginPasswordCheck. Returns true
 // when accepted.
-bool SubmitLoginPassword(Dialogs& dialogs, AppState& state, MenuSession& menu, const QString& typed);
+bool SubmitLoginPassword(Dialogs& dialogs, ClientSetup& setup, MenuSession& menu, const QString& typed);
 
 // Typing the login password again before a step that needs it, in a box that shows "*":
 // up to LoginPasswordAttempts tries, each wrong one answered "パスワードが違います。。" as at the
 // start. Checked by CheckLoginPassword.
 inline constexpr int LoginPasswordAttempts = 3;
 enum class PasswordConfirmation { Accepted, Cancelled, Refused };
-PasswordConfirmation ConfirmLoginPassword(Dialogs& dialogs, AppState& state, const QString& prompt);
+PasswordConfirmation ConfirmLoginPassword(Dialogs& dialogs, ClientSetup& setup, const QString& prompt);
 
 // While the login password is still to be typed on this client (PasswordRequired), says
 // " パスワード認証が必要です。" (title "管理確認") and returns true: the main buttons and the
@@ -51,4 +51,4 @@ bool RefuseUntilLoggedIn(Dialogs& dialogs, const MenuSession& menu);
 
 // The administrator types the new password twice. Nothing (after saying why) when a prompt was
 // cancelled, the password is empty or the two differ.
-std::optional<QString> AskNewLoginPassword(Dialogs& dialogs, AppState& state);
+std::optional<QString> AskNewLoginPassword(Dialogs& dialogs);

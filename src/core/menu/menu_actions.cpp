@@ -37,7 +37,7 @@ bool mayBecomeAdministrator(Dialogs& dialogs, AppState& state)
     ReadSharedSettingsOrRecover(dialogs, state);
     if (!IsSwitchOn(state.setup, OptionSwitch::LoginPassword))
         return true;
-    switch (ConfirmLoginPassword(dialogs, state, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
+    switch (ConfirmLoginPassword(dialogs, state.setup, QStringLiteral("管理者権限を設定するには、ログインパスワードを入力してください。"))) {
     case PasswordConfirmation::Accepted:
         return true;
     case PasswordConfirmation::Cancelled:
@@ -52,12 +52,12 @@ bool mayBecomeAdministrator(Dialogs& dialogs, AppState& state)
     return false;
 }
 
-void setAdministratorRights(AppState& state, bool on)
+void setAdministratorRights(ClientSetup& setup, bool on)
 {
-    state.setup.ClientSettings[ClientLine::Administrator] = on ? QStringLiteral("1") : QStringLiteral("0");
+    setup.ClientSettings[ClientLine::Administrator] = on ? QStringLiteral("1") : QStringLiteral("0");
     if (on)
-        state.setup.ClientSettings[ClientLine::ViewOnly] = QStringLiteral("0");
-    WriteClientSettings(state);
+        setup.ClientSettings[ClientLine::ViewOnly] = QStringLiteral("0");
+    WriteClientSettings(setup);
 }
 
 } // namespace
@@ -81,7 +81,7 @@ bool MayOpenFromMenu(Dialogs& dialogs, AppState& state, const MenuSession& menu,
     // The screens that work on the data need a data folder they can use; the settings screen
     // opens all the same, since that is where the folder is set.
     if (target == MenuTarget::Ledger || target == MenuTarget::Import) {
-        if (const QString problem = DataFolderProblemMessage(state, false); !problem.isEmpty()) {
+        if (const QString problem = DataFolderProblemMessage(state.setup, false); !problem.isEmpty()) {
             dialogs.inform(QStringLiteral("異常確認"), problem);
             return false;
         }
@@ -100,7 +100,7 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
     const QString question = QStringLiteral("管理者権限設定　　　はい＝有(ピンク）　　いいえ＝無（白）　　") + u'\r'
         + QStringLiteral("　はいで初期設定・項目リスト数の設定の機能SWを表示　");
     if (yes(dialogs, question)) {
-        ReadClientSettings(state);
+        ReadClientSettings(state.setup);
         if (HasAdministratorRights(state.setup)) {
             // Nothing to prove, but a Yes also switches view-only off: an administrator's setting.
             if (RefuseUntilLoggedIn(dialogs, menu))
@@ -108,14 +108,14 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
         } else if (!mayBecomeAdministrator(dialogs, state)) {
             return AdministratorChange::Refused;
         }
-        setAdministratorRights(state, true);
+        setAdministratorRights(state.setup, true);
         return AdministratorChange::On;
     }
 
     ReadSharedSettingsOrRecover(dialogs, state); // the stop may have been released elsewhere meanwhile
     if (!IsStopSetHere(state.setup)) {
-        ReadClientSettings(state);
-        setAdministratorRights(state, false);
+        ReadClientSettings(state.setup);
+        setAdministratorRights(state.setup, false);
         return AdministratorChange::Off;
     }
     if (RefuseUntilLoggedIn(dialogs, menu))
@@ -124,14 +124,14 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
         + QStringLiteral("　サーバー停止を解除し管理権限を無しにしますか？　");
     if (!yes(dialogs, release))
         return AdministratorChange::Unchanged;
-    setAdministratorRights(state, false);
+    setAdministratorRights(state.setup, false);
     storeStop(dialogs, state.setup, false);
     return AdministratorChange::OffAndRelease;
 }
 
-std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu)
+std::optional<bool> ToggleStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state.setup)) {
+    if (!HasAdministratorRights(setup)) {
         dialogs.inform(QStringLiteral("確認"),
                              QStringLiteral("管理者権限有りパソコンしかクライアント中止・解除の設定はできません。"));
         return std::nullopt;
@@ -145,18 +145,18 @@ std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuS
                                               QStringLiteral("　※解除設定は管理者権限設定パソコンで使用禁止にした"),
                                               QStringLiteral("　　パソコンでしか解除できません。"),
                                               QStringLiteral("　　他の管理者権限設定パソコンも解除できません。")}));
-    storeStop(dialogs, state.setup, stop);
-    WriteClientSettings(state);
+    storeStop(dialogs, setup, stop);
+    WriteClientSettings(setup);
     return stop;
 }
 
-bool ReleaseStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu)
+bool ReleaseStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu)
 {
-    if (!HasAdministratorRights(state.setup) || RefuseUntilLoggedIn(dialogs, menu))
+    if (!HasAdministratorRights(setup) || RefuseUntilLoggedIn(dialogs, menu))
         return false;
     if (!yes(dialogs, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
                           + QStringLiteral("全クライアント停止を解除します。")))
         return false;
-    storeStop(dialogs, state.setup, false);
+    storeStop(dialogs, setup, false);
     return true;
 }

@@ -43,8 +43,8 @@ bool IsStopSetHere(const ClientSetup& setup);
 // The stop-all-clients switch: refused without administrator rights and before the login password
 // is typed; otherwise asks, sets or clears the stop (recording this client as the one that set it)
 // and writes both settings files. Returns the new stop state, or nothing when refused.
-std::optional<bool> ToggleStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu);
+std::optional<bool> ToggleStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu);
 
 // The hidden release command: on an administrator client that is past the login password, asks
 // and clears the stop whoever set it. Returns true when the stop was released.
-bool ReleaseStopAll(Dialogs& dialogs, AppState& state, const MenuSession& menu);
+bool ReleaseStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu);

@@ -16,27 +16,27 @@ void readSettingsOf(Dialogs& dialogs, AppState& state, const OptionSwitchLine& l
     if (line.shared)
         ReadSharedSettingsOrRecover(dialogs, state);
     else
-        ReadClientSettings(state);
+        ReadClientSettings(state.setup);
 }
 
-void storeSwitch(Dialogs& dialogs, AppState& state, const OptionSwitchLine& line, bool on)
+void storeSwitch(Dialogs& dialogs, ClientSetup& setup, const OptionSwitchLine& line, bool on)
 {
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
     if (line.shared) {
-        ChangeSharedSettings(dialogs, state.setup, {{line.line, value}});
+        ChangeSharedSettings(dialogs, setup, {{line.line, value}});
     } else {
-        state.setup.ClientSettings[line.line] = value;
-        WriteClientSettings(state);
+        setup.ClientSettings[line.line] = value;
+        WriteClientSettings(setup);
     }
 }
 
 // Yes: the administrator sets the password first; the switch goes on only once it is stored.
-bool setLoginPasswordOn(Dialogs& dialogs, AppState& state)
+bool setLoginPasswordOn(Dialogs& dialogs, ClientSetup& setup)
 {
-    const std::optional<QString> password = AskNewLoginPassword(dialogs, state);
+    const std::optional<QString> password = AskNewLoginPassword(dialogs);
     if (!password)
         return false;
-    if (const IoResult stored = StoreLoginPassword(state, *password); !stored) {
+    if (const IoResult stored = StoreLoginPassword(setup, *password); !stored) {
         dialogs.inform(QStringLiteral("異常確認"),
                              joinLines({stored.path, QStringLiteral("ログインパスワードを保存できませんでした。")}));
         return false;
@@ -103,12 +103,12 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
     if ((id == OptionSwitch::LoginPassword || id == OptionSwitch::ViewOnly) && RefuseUntilLoggedIn(dialogs, menu))
         return std::nullopt;
     const bool on = dialogs.ask(QStringLiteral("登録確認"), OptionSwitchQuestion(state.setup, id)) == Dialogs::Answer::Yes;
-    if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(dialogs, state))
+    if (id == OptionSwitch::LoginPassword && on && !setLoginPasswordOn(dialogs, state.setup))
         return std::nullopt;
 
     const OptionSwitchLine line = LineOf(id);
     readSettingsOf(dialogs, state, line);
-    storeSwitch(dialogs, state, line, on);
+    storeSwitch(dialogs, state.setup, line, on);
 
     if (id == OptionSwitch::LoginPassword) {
         if (on)
@@ -119,8 +119,8 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
     return on;
 }
 
-void SetLogoOffset(AppState& state, const QString& offset)
+void SetLogoOffset(ClientSetup& setup, const QString& offset)
 {
-    state.setup.ClientSettings[ClientLine::LogoOffset] = offset;
-    WriteClientSettings(state);
+    setup.ClientSettings[ClientLine::LogoOffset] = offset;
+    WriteClientSettings(setup);
 }

@@ -26,4 +26,4 @@ QString OptionSwitchQuestion(const ClientSetup& setup, OptionSwitch id);
 std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSession& menu, OptionSwitch id);
 
 // The logo position chooser: stores the chosen offset and writes the client settings.
-void SetLogoOffset(AppState& state, const QString& offset);
+void SetLogoOffset(ClientSetup& setup, const QString& offset);

@@ -35,13 +35,13 @@ void settleHalfDoneRollover(Dialogs& dialogs, AppState& state)
 void RunStartupSequence(Dialogs& dialogs, AppState& state)
 {
     state.setup.PcName = ReadPcName();
-    ReadClientSettings(state);
+    ReadClientSettings(state.setup);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
-    ReadClientSettings(state);
+    ReadClientSettings(state.setup);
     SettleDataFolder(dialogs, state);
     ReadSharedSettingsOrRecover(dialogs, state);
     settleHalfDoneRollover(dialogs, state);
-    ReadMailAddressTable(state);
+    ReadMailAddressTable(state.setup);
     if (state.setup.DataFolder != state.setup.ClientFolder && !state.setup.DataFolder.isEmpty() && QDir(state.setup.DataFolder).exists())
         PrepareDataEnvironment(dialogs, state);
 }

@@ -22,7 +22,7 @@ bool isBlankField(const char* data, int width)
 StockAlerts ScanStockAlerts(AppState& state)
 {
     StockAlerts alerts;
-    CloseLedger(state);
+    CloseLedger(state.ledger);
     if (state.setup.DataFolder.isEmpty())
         return alerts;
     auto file = std::make_unique<QFile>(LedgerPath(state.setup));
@@ -30,7 +30,7 @@ StockAlerts ScanStockAlerts(AppState& state)
         return alerts;
     state.ledger.RecordCount = static_cast<int>(std::min<qint64>(RecordCountForLength(file->size()), LedgerFiles::MaxRecords));
     state.ledger.file = std::move(file);
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
 
     ScanLedger(state, 1, state.ledger.RecordCount, [&alerts](int, const ItemRecord& record) {
         if (isBlankField(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth))

@@ -45,7 +45,7 @@ bool storePlacement(Dialogs& dialogs, AppState& state, const QString& dataFolder
     state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
     state.setup.ClientSettings[ClientLine::PreviousDataFolder] = previous;
     state.setup.ClientSettings[ClientLine::TransferPending] = pending;
-    const IoResult written = WriteClientSettings(state);
+    const IoResult written = WriteClientSettings(state.setup);
     if (!written) {
         before.restore(state);
         dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));

@@ -33,7 +33,7 @@ SettleOutcome offerPreviousFolder(Dialogs& dialogs, AppState& state)
         return SettleOutcome::Nothing;
     const SettingsLines before = state.setup.ClientSettings;
     state.setup.ClientSettings[ClientLine::DataFolder] = previous;
-    if (const IoResult written = WriteClientSettings(state); !written) {
+    if (const IoResult written = WriteClientSettings(state.setup); !written) {
         state.setup.ClientSettings = before;
         dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return SettleOutcome::Nothing;
@@ -44,7 +44,7 @@ SettleOutcome offerPreviousFolder(Dialogs& dialogs, AppState& state)
     return SettleOutcome::ReturnedToPrevious;
 }
 
-void informIfFailed(Dialogs& dialogs, AppState& state, const IoResult& io)
+void informIfFailed(Dialogs& dialogs, const IoResult& io)
 {
     if (!io)
         dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(io));
@@ -64,18 +64,18 @@ SettleOutcome SettleDataFolder(Dialogs& dialogs, AppState& state, const Transfer
     if (movedTo && SameFolder(*movedTo, target)) {
         // The old folder was marked: the data are whole in the target.
         const IoResult placed = CompleteTransfer(dialogs, state, source, target);
-        informIfFailed(dialogs, state, placed);
+        informIfFailed(dialogs, placed);
         dialogs.inform(DataFolderText::ConfirmTitle, TransferCompletedLaterMessage(target));
         return SettleOutcome::Completed;
     }
     if (movedTo) {
         // Another transfer moved the old folder's data elsewhere: there is nothing left to copy here.
-        informIfFailed(dialogs, state, GiveUpTransfer(dialogs, state, source, target));
+        informIfFailed(dialogs, GiveUpTransfer(dialogs, state, source, target));
         dialogs.inform(DataFolderText::ConfirmTitle, MovedFolderMessage(*movedTo));
         return SettleOutcome::GivenUp;
     }
     if (dialogs.ask(DataFolderText::ConfirmTitle, HalfDoneTransferQuestion(source, target)) == Dialogs::Answer::Yes) {
-        informIfFailed(dialogs, state, GiveUpTransfer(dialogs, state, source, target));
+        informIfFailed(dialogs, GiveUpTransfer(dialogs, state, source, target));
         dialogs.inform(DataFolderText::ConfirmTitle, TransferGivenUpMessage(source));
         return SettleOutcome::GivenUp;
     }

@@ -44,9 +44,9 @@ struct StopState {
     QString setBy; // line 23
 };
 
-StopState readStop(const AppState& state)
+StopState readStop(const ClientSetup& setup)
 {
-    const SettingsLines lines = SharedSettingsInFile(state.setup);
+    const SettingsLines lines = SharedSettingsInFile(setup);
     return {ReadFlag(lines[SharedLine::StopAll]), lines[SharedLine::StopAll], lines[SharedLine::StopSetBy]};
 }
 
@@ -59,17 +59,17 @@ const SharedSettingsChanges StopReleased{{SharedLine::StopAll, QStringLiteral("0
 
 // Lines 1..3 and 40 of the client settings, written at once. On a failed write memory keeps
 // what the file holds.
-IoResult placeClient(AppState& state, const QString& dataFolder, const QString& pendingTarget)
+IoResult placeClient(ClientSetup& setup, const QString& dataFolder, const QString& pendingTarget)
 {
-    const SettingsLines before = state.setup.ClientSettings;
-    state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
-    state.setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
-    if (!SameFolder(dataFolder, state.setup.ClientFolder))
-        state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-    state.setup.ClientSettings[ClientLine::TransferTarget] = pendingTarget;
-    const IoResult written = WriteClientSettings(state);
+    const SettingsLines before = setup.ClientSettings;
+    setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
+    setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
+    if (!SameFolder(dataFolder, setup.ClientFolder))
+        setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
+    setup.ClientSettings[ClientLine::TransferTarget] = pendingTarget;
+    const IoResult written = WriteClientSettings(setup);
     if (!written)
-        state.setup.ClientSettings = before;
+        setup.ClientSettings = before;
     return written;
 }
 
@@ -89,7 +89,7 @@ void workIn(AppState& state, const QString& folder)
 void registerAsItIs(Dialogs& dialogs, AppState& state, const QString& target)
 {
     state.closeAllFiles();
-    if (const IoResult written = placeClient(state, target, QString()); !written) {
+    if (const IoResult written = placeClient(state.setup, target, QString()); !written) {
         dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(written));
         return;
     }
@@ -133,7 +133,7 @@ public:
 
         // The client stays on the source until the end and notes the target, so that a transfer
         // that does not end is found on the next start.
-        if (const IoResult placed = placeClient(m_state, m_source, m_target); !placed) {
+        if (const IoResult placed = placeClient(m_state.setup, m_source, m_target); !placed) {
             m_result.failure = placed;
             return;
         }
@@ -162,7 +162,7 @@ public:
             return;
         }
         RemoveTransferMark(m_target);
-        m_switched = placeClient(m_state, m_target, QString());
+        m_switched = placeClient(m_state.setup, m_target, QString());
         workIn(m_state, m_target);
         m_result.outcome = TransferOutcome::Transferred;
     }
@@ -206,7 +206,7 @@ private:
     // transfer that did not end is its own.
     IoResult stopOtherClients()
     {
-        const StopState stop = readStop(m_state);
+        const StopState stop = readStop(m_state.setup);
         if (stop.on) {
             m_stopIsOurs = m_resuming && stopIsOurs(m_state.setup, stop);
             return IoResult::success();
@@ -224,7 +224,7 @@ private:
     void forgetTarget()
     {
         RemoveTransferCopies(m_target);
-        placeClient(m_state, m_source, QString());
+        placeClient(m_state.setup, m_source, QString());
         ReadSettingsFile(SharedSettingsPath(m_state.setup), m_state.setup.SharedSettings);
     }
 
@@ -463,7 +463,7 @@ TransferResult TransferDataFolder(Dialogs& dialogs, AppState& state, const QStri
                                   const TransferHooks& hooks)
 {
     TransferResult result;
-    ReadClientSettings(state);
+    ReadClientSettings(state.setup);
     if (state.setup.ClientSettings[ClientLine::PreviousDataFolder].isEmpty())
         state.setup.ClientSettings[ClientLine::PreviousDataFolder] = state.setup.ClientFolder;
     result.source = NormaliseFolder(state.setup.ClientSettings[ClientLine::PreviousDataFolder]);
@@ -542,9 +542,9 @@ IoResult GiveUpTransfer(Dialogs& dialogs, AppState& state, const QString& source
     // when the transfer is made again.
     RemoveTransferCopies(target);
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state.setup, readStop(state)) && !MovedDataFolder(state.setup.DataFolder))
+    if (stopIsOurs(state.setup, readStop(state.setup)) && !MovedDataFolder(state.setup.DataFolder))
         ChangeSharedSettings(dialogs, state.setup, StopReleased);
-    const IoResult placed = placeClient(state, state.setup.DataFolder, QString());
+    const IoResult placed = placeClient(state.setup, state.setup.DataFolder, QString());
     workIn(state, state.setup.DataFolder);
     return placed;
 }
@@ -553,10 +553,10 @@ IoResult CompleteTransfer(Dialogs& dialogs, AppState& state, const QString& sour
 {
     state.closeAllFiles();
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state.setup, readStop(state)))
+    if (stopIsOurs(state.setup, readStop(state.setup)))
         ChangeSharedSettingsAfterMove(dialogs, state.setup, StopReleased);
     RemoveTransferMark(target);
-    const IoResult placed = placeClient(state, NormaliseFolder(target), QString());
+    const IoResult placed = placeClient(state.setup, NormaliseFolder(target), QString());
     workIn(state, NormaliseFolder(target));
     return placed;
 }

@@ -31,16 +31,16 @@ IoResult WriteMailAddressFile(const QString& path, const MailAddresses& addresse
     return WriteTextLines(path, lines);
 }
 
-void ReadMailAddressTable(AppState& state)
+void ReadMailAddressTable(ClientSetup& setup)
 {
-    state.setup.MailAddressTable = ReadMailAddressFile(MailAddressPath(state.setup));
+    setup.MailAddressTable = ReadMailAddressFile(MailAddressPath(setup));
 }
 
-IoResult WriteMailAddressTable(const AppState& state)
+IoResult WriteMailAddressTable(const ClientSetup& setup)
 {
-    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
+    if (const IoResult moved = RefuseWhenMoved(setup.DataFolder); !moved)
         return moved;
-    return WriteMailAddressFile(MailAddressPath(state.setup), state.setup.MailAddressTable);
+    return WriteMailAddressFile(MailAddressPath(setup), setup.MailAddressTable);
 }
 
 std::optional<QString> MailAddressProblem(const QString& address)

@@ -28,8 +28,8 @@ MailAddresses ReadMailAddressFile(const QString& path);
 IoResult WriteMailAddressFile(const QString& path, const MailAddresses& addresses);
 
 // MailAddressTable from / to the file of the current data folder.
-void ReadMailAddressTable(AppState& state);
-IoResult WriteMailAddressTable(const AppState& state);
+void ReadMailAddressTable(ClientSetup& setup);
+IoResult WriteMailAddressTable(const ClientSetup& setup);
 
 // Why a typed address cannot be stored, or nothing when it can.
 std::optional<QString> MailAddressProblem(const QString& address);

@@ -147,16 +147,16 @@ IoResult ChangeLog::write()
     return AppendBlockToFile(m_path, block);
 }
 
-QList<ChangeLogEntry> ReadItemHistory(const AppState& state, const QString& itemNumber, IoResult* io)
+QList<ChangeLogEntry> ReadItemHistory(const ClientSetup& setup, const QString& itemNumber, IoResult* io)
 {
     QList<ChangeLogEntry> history;
     if (io)
         *io = IoResult::success();
-    const QFileInfo place(ChangeLogPath(state.setup));
+    const QFileInfo place(ChangeLogPath(setup));
     if (!place.exists() && !place.isSymLink())
         return history;
     QFile file;
-    if (const IoResult opened = OpenFileNoFollow(file, ChangeLogPath(state.setup), QIODevice::ReadOnly); !opened) {
+    if (const IoResult opened = OpenFileNoFollow(file, ChangeLogPath(setup), QIODevice::ReadOnly); !opened) {
         if (io)
             *io = opened;
         return history;

@@ -97,7 +97,7 @@ private:
 };
 
 // The lines of one item (by item number), oldest first. A missing log is an empty history.
-QList<ChangeLogEntry> ReadItemHistory(const AppState& state, const QString& itemNumber, IoResult* io = nullptr);
+QList<ChangeLogEntry> ReadItemHistory(const ClientSetup& setup, const QString& itemNumber, IoResult* io = nullptr);
 
 // After the ledger lock is released: a failed write shows ChangeLogFailureMessage (title
 // "異常確認") unless this client has already been told since its last successful write.

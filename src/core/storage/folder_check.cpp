@@ -75,13 +75,13 @@ FolderCheck CheckFolder(const QString& folder, bool forWriting)
     return check;
 }
 
-QStringList LinkedDataFiles(const AppState& state)
+QStringList LinkedDataFiles(const ClientSetup& setup)
 {
-    QStringList paths = {state.setup.DataFolder + DataFileName::Ledger, state.setup.DataFolder + DataFileName::ItemNumbers,
-                         state.setup.DataFolder + DataFileName::ChangeLog, state.setup.DataFolder + DataFileName::LedgerLock,
-                         SharedSettingsPath(state.setup)};
+    QStringList paths = {setup.DataFolder + DataFileName::Ledger, setup.DataFolder + DataFileName::ItemNumbers,
+                         setup.DataFolder + DataFileName::ChangeLog, setup.DataFolder + DataFileName::LedgerLock,
+                         SharedSettingsPath(setup)};
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
-        paths.append(VocabularyPath(state.setup, list));
+        paths.append(VocabularyPath(setup, list));
     QStringList linked;
     for (const QString& path : std::as_const(paths))
         if (QFileInfo(path).isSymLink())
@@ -89,15 +89,15 @@ QStringList LinkedDataFiles(const AppState& state)
     return linked;
 }
 
-QString DataFolderProblemMessage(const AppState& state, bool forWriting)
+QString DataFolderProblemMessage(const ClientSetup& setup, bool forWriting)
 {
-    const FolderCheck check = CheckFolder(state.setup.DataFolder, forWriting);
+    const FolderCheck check = CheckFolder(setup.DataFolder, forWriting);
     if (!check.ok()) {
         return QStringLiteral("　データフォルダーが使用できません。") + u'\r' + QStringLiteral("　") + check.reason() + u'\r'
-            + QStringLiteral("　") + (state.setup.DataFolder.isEmpty() ? QStringLiteral("（未設定）") : state.setup.DataFolder) + u'\r'
+            + QStringLiteral("　") + (setup.DataFolder.isEmpty() ? QStringLiteral("（未設定）") : setup.DataFolder) + u'\r'
             + QStringLiteral("　初期設定でデータフォルダーを設定してください。");
     }
-    const QStringList linked = LinkedDataFiles(state);
+    const QStringList linked = LinkedDataFiles(setup);
     if (linked.isEmpty())
         return QString();
     QString text = QStringLiteral("　データフォルダーのファイルがシンボリックリンクのため使用できません。");

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 struct AppState;
+struct ClientSetup;
 
 struct FolderCheck {
     enum class Problem { None, NotSet, NotAbsolute, Missing, NotAFolder, NotReadable, NotWritable, NotCp932 };
@@ -23,11 +24,11 @@ struct FolderCheck {
 FolderCheck CheckFolder(const QString& folder, bool forWriting);
 
 // The data files of the state's data folder that a symbolic link stands in for.
-QStringList LinkedDataFiles(const AppState& state);
+QStringList LinkedDataFiles(const ClientSetup& setup);
 
 // The message when the data folder cannot be used (title "異常確認"), or empty when it can: the
 // folder's problem, or the data files that are links. `forWriting` also asks for write access.
-QString DataFolderProblemMessage(const AppState& state, bool forWriting);
+QString DataFolderProblemMessage(const ClientSetup& setup, bool forWriting);
 
 // The message when the client folder cannot be used, or empty when it can.
 QString ClientFolderProblemMessage(const QString& clientFolder);

@@ -26,7 +26,7 @@ QString todayText(const QDate& today)
 std::optional<int> search(AppState& state, const QString& number, int skip)
 {
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
     }
     const int found = state.tables.ItemNumbers.find(number, state.ledger.RecordCount, skip);
@@ -37,7 +37,7 @@ std::optional<int> search(AppState& state, const QString& number, int skip)
 
 void RebuildItemNumberTable(AppState& state)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     state.tables.TotalStockValue = 0;
     if (!OpenLedger(state))
         return;
@@ -54,7 +54,7 @@ IoResult WriteItemNumberFile(AppState& state)
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
     }
     QStringList lines;
@@ -69,7 +69,7 @@ IoResult WriteItemNumberFile(AppState& state)
 void ReadItemNumberFile(AppState& state)
 {
     {
-        LedgerCloser closer(state);
+        LedgerCloser closer(state.ledger);
         OpenLedger(state);
     }
     const auto lines = ReadTextLines(state.setup.DataFolder + DataFileName::ItemNumbersRead);
@@ -113,7 +113,7 @@ void BringItemNumberTableUpToDate(Dialogs& dialogs, AppState& state, const QDate
 
 double SumStockValue(AppState& state)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     double total = 0;
     if (!OpenLedger(state))
         return total;
@@ -124,7 +124,7 @@ double SumStockValue(AppState& state)
 
 double SumFilteredStockValue(AppState& state, const QList<int>& hitList)
 {
-    LedgerCloser closer(state);
+    LedgerCloser closer(state.ledger);
     double total = 0;
     if (!OpenLedger(state))
         return total;

@@ -74,7 +74,7 @@ QString CapacityMessage()
 
 IoResult OpenLedger(AppState& state)
 {
-    CloseLedger(state);
+    CloseLedger(state.ledger);
     std::unique_ptr<QFile> file;
     if (const IoResult opened = openRecordFile(LedgerPath(state.setup), file); !opened)
         return opened;
@@ -108,9 +108,9 @@ QString LedgerOpenFailureMessage(const IoResult& io)
         + QStringLiteral("　") + io.path;
 }
 
-void CloseLedger(AppState& state)
+void CloseLedger(LedgerFiles& ledger)
 {
-    state.ledger.file.reset();
+    ledger.file.reset();
 }
 
 std::optional<ItemRecord> ReadRecord(const LedgerFiles& ledger, int n)

@@ -24,7 +24,7 @@ qint64 RecordCountForLength(qint64 length);
 // folder) comes back with its errno and RecordCount keeps its value; the capacity is told by the
 // screens once per opening (CapacityNotice).
 IoResult OpenLedger(AppState& state);
-void CloseLedger(AppState& state);
+void CloseLedger(LedgerFiles& ledger);
 // Record n (1..ledger.RecordCount) of the open ledger; nothing when it is out of range or cannot be read.
 std::optional<ItemRecord> ReadRecord(const LedgerFiles& ledger, int n);
 // `record` (with its CR LF end) as record n (1..ledger.RecordCount + 1, at most 50009); RecordCount + 1
@@ -49,11 +49,11 @@ QString LedgerOpenFailureMessage(const IoResult& io);
 // Closes the ledger when it goes out of scope.
 class LedgerCloser {
 public:
-    explicit LedgerCloser(AppState& state) : m_state(state) {}
-    ~LedgerCloser() { CloseLedger(m_state); }
+    explicit LedgerCloser(LedgerFiles& ledger) : m_ledger(ledger) {}
+    ~LedgerCloser() { CloseLedger(m_ledger); }
     LedgerCloser(const LedgerCloser&) = delete;
     LedgerCloser& operator=(const LedgerCloser&) = delete;
 
 private:
-    AppState& m_state;
+    LedgerFiles& m_ledger;
 };

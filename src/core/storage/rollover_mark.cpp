@@ -32,9 +32,9 @@ QString copyFact(const RolloverMark& mark)
 }
 
 // True when the log's tail holds the line of this rollover.
-bool logHasRollover(const AppState& state, const RolloverMark& mark)
+bool logHasRollover(const ClientSetup& setup, const RolloverMark& mark)
 {
-    QFile log(ChangeLogPath(state.setup));
+    QFile log(ChangeLogPath(setup));
     if (!log.open(QIODevice::ReadOnly))
         return false;
     if (log.size() > LogTailBytes)
@@ -120,7 +120,7 @@ RolloverSettlement SettleHalfDoneRollover(Dialogs& dialogs, AppState& state)
     }
     // The ledger is the rolled-over one: complete the log line and the start month.
     settlement.kind = RolloverSettlement::Kind::Finished;
-    if (!logHasRollover(state, *mark)) {
+    if (!logHasRollover(state.setup, *mark)) {
         ChangeLog log(state, ChangeOperation::YearRollover);
         log.addSummary(QStringList{QStringLiteral("件数: %1").arg(ledger.count)} + RolloverLogFacts(*mark));
         log.write(); // the log follows the data; a failed line does not block the year

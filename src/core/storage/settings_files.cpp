@@ -62,16 +62,16 @@ QString SharedSettingsPath(const ClientSetup& setup)
     return folder + SettingsFileName::Shared;
 }
 
-bool ReadClientSettings(AppState& state)
+bool ReadClientSettings(ClientSetup& setup)
 {
-    return ReadSettingsFile(clientSettingsPath(state.setup), state.setup.ClientSettings);
+    return ReadSettingsFile(clientSettingsPath(setup), setup.ClientSettings);
 }
 
-IoResult WriteClientSettings(AppState& state)
+IoResult WriteClientSettings(ClientSetup& setup)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
-        state.setup.ClientSettings[i] = state.setup.ClientSettings[i].trimmed();
-    return WriteSettingsFile(clientSettingsPath(state.setup), state.setup.ClientSettings);
+        setup.ClientSettings[i] = setup.ClientSettings[i].trimmed();
+    return WriteSettingsFile(clientSettingsPath(setup), setup.ClientSettings);
 }
 
 bool ReadSharedSettings(ClientSetup& setup)
@@ -95,9 +95,9 @@ SettingsLines SharedSettingsInFile(const ClientSetup& setup)
     return lines;
 }
 
-QString SharedSettingsLineInFile(const AppState& state, int line)
+QString SharedSettingsLineInFile(const ClientSetup& setup, int line)
 {
-    return FieldText(SharedSettingsInFile(state.setup)[size_t(line)]);
+    return FieldText(SharedSettingsInFile(setup)[size_t(line)]);
 }
 
 IoResult WriteSharedSettings(ClientSetup& setup)
@@ -117,7 +117,7 @@ bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
     state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
     state.setup.ClientSettings[ClientLine::DataFolder] = state.setup.ClientFolder;
     state.setup.ClientSettings[ClientLine::PreviousDataFolder] = state.setup.ClientFolder;
-    WriteClientSettings(state);
+    WriteClientSettings(state.setup);
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     state.EditPending = false;
     ReadSharedSettings(state.setup); // now from the client folder: cannot recurse into recovery

@@ -30,10 +30,10 @@ bool SharedSettingsInClientFolder(const ClientSetup& setup);
 
 // Reads lines 1..50; on a missing file or a short file reading stops at the failing line and
 // the lines not read keep their values. Returns false when reading stopped early.
-bool ReadClientSettings(AppState& state);
+bool ReadClientSettings(ClientSetup& setup);
 
 // Trims every line (in memory too) and replaces the file.
-IoResult WriteClientSettings(AppState& state);
+IoResult WriteClientSettings(ClientSetup& setup);
 
 // Reads lines 1..50 from the location above, as ReadClientSettings reads its file.
 bool ReadSharedSettings(ClientSetup& setup);
@@ -45,7 +45,7 @@ bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state);
 // missing or short file) are memory's.
 SettingsLines SharedSettingsInFile(const ClientSetup& setup);
 // One line of them, as its FieldText.
-QString SharedSettingsLineInFile(const AppState& state, int line);
+QString SharedSettingsLineInFile(const ClientSetup& setup, int line);
 
 // Replaces every line by its FieldText and replaces the file.
 IoResult WriteSharedSettings(ClientSetup& setup);

@@ -147,7 +147,7 @@ void ImportScreen::open()
     m_kind->clear();
     m_help->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         OpenLedger(m_state);
     }
     CheckStopAll(m_dialogs, m_state);
@@ -168,7 +168,7 @@ void ImportScreen::enterItemMode()
     m_cancel->show();
     m_mode = Mode::Interactive;
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         OpenLedger(m_state);
     }
     setCount(m_state.ledger.RecordCount);

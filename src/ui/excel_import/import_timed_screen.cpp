@@ -86,7 +86,7 @@ void ImportScreen::setImportTime()
         m_dialogs.inform(ImportText::ConfirmTitle, InvalidImportTimeMessage(typed->trimmed()));
         return;
     }
-    if (const IoResult stored = StoreImportTime(m_state, time); !stored)
+    if (const IoResult stored = StoreImportTime(m_state.setup, time); !stored)
         m_dialogs.inform(ImportText::ErrorTitle, SaveFailureMessage(stored));
     if (m_mode == Mode::Timed)
         m_schedule.emplace(time);

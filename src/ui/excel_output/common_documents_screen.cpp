@@ -11,7 +11,7 @@ QWidget* OpenCommonDocumentsFromMenu(ScreenHost& host)
     CommonDocumentsResult result;
     {
         BusyCursor busy;
-        result = OpenCommonDocumentsWorkbook(host.state(), &host.desktop());
+        result = OpenCommonDocumentsWorkbook(host.state().setup, &host.desktop());
     }
     // The list the user keeps is only opened: it is worth a message only when no program took it.
     ReportWorkbookOutput(host.dialogs(), result.status, result.path, result.created);

@@ -77,7 +77,7 @@ ItemHistoryPanel* ShowItemHistory(QWidget* screen, Dialogs& dialogs, AppState& s
     QList<ChangeLogEntry> lines;
     {
         BusyCursor busy;
-        lines = ReadItemHistory(state, itemNumber, &read);
+        lines = ReadItemHistory(state.setup, itemNumber, &read);
     }
     if (!read) {
         dialogs.inform(QStringLiteral("異常確認"),

@@ -92,9 +92,9 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     if (!ReportWorkbookOutput(m_dialogs, result.status, result.path))
         return;
     // The workbook just written may go to the purchase-mail recipients.
-    if (PurchaseMailWanted(m_dialogs, m_state)) {
+    if (PurchaseMailWanted(m_dialogs, m_state.setup)) {
         BusyCursor busy;
-        SendPurchaseMail(m_dialogs, m_state, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
+        SendPurchaseMail(m_dialogs, m_state.setup, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
     }
 }
 
@@ -117,7 +117,7 @@ void LedgerScreen::exportItemSpecWorkbook()
     ItemSpecResult result;
     {
         BusyCursor busy;
-        result = ExportItemSpecWorkbook(m_state, &m_host.desktop(), content);
+        result = ExportItemSpecWorkbook(m_state.setup, &m_host.desktop(), content);
     }
     m_excelBusy->hide();
     // The panel's resting width.

@@ -181,7 +181,7 @@ void LedgerScreen::open()
 
     IoResult opened;
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         opened = OpenLedger(m_state);
     }
     m_view.page.DisplayCursor = 0;
@@ -299,7 +299,7 @@ void LedgerScreen::jumpToItemNumber()
     std::optional<int> found;
     {
         BusyCursor busy;
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         if (OpenLedger(m_state))
             found = FindItemNumber(m_state, number);
     }

@@ -77,7 +77,7 @@ void MonthlyImportController::editDailyWorkbook()
     WorkbookStatus opened;
     {
         BusyCursor busy;
-        workbook = PrepareDailyInOutWorkbook(m_state);
+        workbook = PrepareDailyInOutWorkbook(m_state.setup);
         if (workbook.problem.isEmpty())
             opened = OpenForEditing(workbook.path, m_screen.host().desktop());
     }
@@ -128,7 +128,7 @@ void MonthlyImportController::importDailyWorkbook()
     }
 
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         OpenLedger(m_state);
     }
     if (m_state.ledger.RecordCount > 0)

@@ -39,7 +39,7 @@ void PagingController::showFullListPage()
 void PagingController::showFirstFullPage()
 {
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         OpenLedger(m_state);
     }
     m_screen.view().page = FirstPage();
@@ -163,7 +163,7 @@ void PagingController::nextItemOfPage()
         return;
     std::optional<ItemRecord> record;
     {
-        LedgerCloser closer(m_state);
+        LedgerCloser closer(m_state.ledger);
         OpenLedger(m_state);
         record = ReadRecord(m_state.ledger, step.recordNo);
     }

@@ -54,11 +54,11 @@ void MenuAdminPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& menu
         showAdministration(state);
     });
     connect(m_stopAll, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {
-        ToggleStopAll(dialogs, state, menu);
+        ToggleStopAll(dialogs, state.setup, menu);
         showAdministration(state);
     });
     connect(m_stopAllCaption, &ClickableLabel::clicked, this, [this, &dialogs, &state, &menu] {
-        if (ReleaseStopAll(dialogs, state, menu))
+        if (ReleaseStopAll(dialogs, state.setup, menu))
             showAdministration(state);
     });
     connect(m_viewOnly, &SwitchLabel::clicked, this, [this, &dialogs, &state, &menu] {

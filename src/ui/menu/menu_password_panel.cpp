@@ -38,9 +38,9 @@ void MenuPasswordPanel::submit(Dialogs& dialogs, AppState& state, MenuSession& m
     bool accepted = false;
     {
         BusyCursor busy; // the key derivation takes a moment
-        accepted = CheckLoginPassword(state, typed);
+        accepted = CheckLoginPassword(state.setup, typed);
     }
     if (accepted)
         hide();
-    ApplyLoginPasswordCheck(dialogs, state, menu, accepted);
+    ApplyLoginPasswordCheck(dialogs, menu, accepted);
 }

@@ -60,7 +60,7 @@ void MenuSwitchesPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& m
     }
     // Only a choice of the user: filling the chooser at load does not store anything.
     connect(m_logoOffset, &QComboBox::activated, this, [this, &state](int index) {
-        SetLogoOffset(state, m_logoOffset->itemText(index));
+        SetLogoOffset(state.setup, m_logoOffset->itemText(index));
         emit logoMoved();
     });
     connect(m_help, &QPushButton::clicked, this,

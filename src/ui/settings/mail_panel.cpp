@@ -179,7 +179,7 @@ bool MailPanel::registerChanges()
         return false;
     const MailAddresses previous = m_state.setup.MailAddressTable;
     m_state.setup.MailAddressTable = gridAddresses();
-    const IoResult written = WriteMailAddressTable(m_state);
+    const IoResult written = WriteMailAddressTable(m_state.setup);
     if (!written) {
         // The table stays what the file holds.
         m_state.setup.MailAddressTable = previous;

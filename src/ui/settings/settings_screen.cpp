@@ -183,7 +183,7 @@ void SettingsScreen::followDataFolder()
     if (m_state.setup.DataFolder == m_mailFolder)
         return;
     m_mailFolder = m_state.setup.DataFolder;
-    ReadMailAddressTable(m_state);
+    ReadMailAddressTable(m_state.setup);
     m_mail->fillGrids();
     m_editor->discardChanges();
 }
@@ -419,7 +419,7 @@ void SettingsScreen::setBackup(bool on)
         return;
     m_state.setup.ClientSettings[ClientLine::Backup] = on ? QStringLiteral("1") : QStringLiteral("0");
     showBackupBoxes();
-    if (const IoResult written = WriteClientSettings(m_state); !written)
+    if (const IoResult written = WriteClientSettings(m_state.setup); !written)
         m_dialogs.inform(SettingsText::ErrorTitle, ClientSettingsFailureMessage(written));
     m_state.EditPending = false;
 }
