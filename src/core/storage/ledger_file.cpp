@@ -110,7 +110,7 @@ QString LedgerOpenFailureMessage(const IoResult& io)
 
 void CloseLedger(LedgerFiles& ledger)
 {
-    ledger.file.reset();
+    ledger.close();
 }
 
 std::optional<ItemRecord> ReadRecord(const LedgerFiles& ledger, int n)
