@@ -40,6 +40,7 @@ for round in $(seq 1 "$rounds"); do
     expected=$((expected + 1))
   else
     fail "round $round: PC1's next store after the kill: $out"
+    tail -n 5 "$TEV_SMB_STATE/pc1/smbnetfs.log" | sed 's/^/  PC1 smbnetfs: /'
   fi
   wait "$storer"
   stored=$(grep -c '^stored$' "$TEV_SMB_STATE/pc2-round$round.out")

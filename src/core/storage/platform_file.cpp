@@ -137,12 +137,21 @@ IoResult RefuseSymbolicLink(const QString& path)
 
 namespace {
 
-enum class Listing { Listed, NotListed, Unknown };
+// What the folder listings say of a name. NotListed: its folder lists no such name, or its folder
+// is missing from a folder that is listed; believed at once. MissingAbove: two or more folders of
+// the path are missing up to the one that is listed. A file-server client that loses its server for
+// a moment loses the whole path below the server's name, and that name is not listed where the
+// client keeps its servers (smbnetfs lists no host given with a port): asked again for a while and
+// believed only when it stays so. Unknown: the name is listed, or no listing could be had.
+enum class Listing { Listed, NotListed, MissingAbove, Unknown };
 
-// Whether the folder of `name` lists it. A file-server client (smbnetfs) can answer "no such
-// file" for a moment for a file that is there; its folder listing comes by another request.
-Listing folderListing(const QByteArray& name)
+// Whether the folder of `name` lists it; `missing` counts the folders of the path that turned out
+// missing on the way up to a listing. A file-server client (smbnetfs) can answer "no such file" for
+// a moment for a file that is there; its folder listing comes by another request.
+Listing listingOf(QByteArray name, int& missing)
 {
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
     const qsizetype slash = name.lastIndexOf('/');
     const QByteArray folder = slash <= 0 ? QByteArray("/") : name.left(slash);
     const QByteArray leaf = name.mid(slash + 1);
@@ -153,7 +162,8 @@ Listing folderListing(const QByteArray& name)
         // (the same moment of the client, one level up).
         const int error = errno;
         if (error == ENOENT && folder != "/") {
-            const Listing parent = folderListing(folder);
+            ++missing;
+            const Listing parent = listingOf(folder, missing);
             return parent == Listing::Listed ? Listing::Unknown : parent;
         }
         return error == ENOENT || error == ENOTDIR || error == EACCES ? Listing::NotListed : Listing::Unknown;
@@ -172,11 +182,19 @@ Listing folderListing(const QByteArray& name)
     return result;
 }
 
+Listing folderListing(const QByteArray& name)
+{
+    int missing = 0;
+    const Listing listing = listingOf(name, missing);
+    return listing == Listing::NotListed && missing >= 2 ? Listing::MissingAbove : listing;
+}
+
 // Opens a file that should be there. Callers pass O_CREAT only together with O_TRUNC, where the
 // content is given up anyway: a FUSE client sends an open with O_CREAT whose lookup failed to its
 // create call, and smbnetfs creates by smbc_creat, which truncates the file that is there.
 // "No such file" is believed only when the folder's listing agrees; while the listing shows the
-// file (or cannot be had), the open is tried again, and after two seconds fails with EIO.
+// file (or cannot be had), the open is tried again, and after two seconds fails with EIO. A file
+// whose folders are missing two or more levels up is tried again too, and then is missing.
 constexpr int MissingRetries = 40;
 constexpr int MissingRetryMs = 50;
 
@@ -190,7 +208,7 @@ int openExisting(const QByteArray& name, int flags)
         if (fd >= 0 || errno != ENOENT)
             return fd;
         const Listing listing = folderListing(name);
-        if (listing == Listing::NotListed) {
+        if (listing == Listing::NotListed || (listing == Listing::MissingAbove && attempt >= MissingRetries)) {
             errno = ENOENT;
             return -1;
         }
@@ -325,6 +343,32 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
     return IoResult::success();
 }
 
+namespace {
+
+// Errors a file-server client gives while it has lost its server for a moment.
+bool isMomentaryServerError(int error)
+{
+    switch (error) {
+    case EIO:
+    case EINTR:
+    case EAGAIN:
+    case EBUSY:
+    case ESTALE:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool IsReallyMissing(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -332,12 +376,16 @@ bool IsReallyMissing(const QString& path)
         struct stat info {};
         if (::lstat(name.constData(), &info) == 0)
             return false;
-        if (errno != ENOENT)
+        const int error = errno;
+        if (error == ENOENT) {
+            const Listing listing = folderListing(name);
+            if (listing == Listing::NotListed || (listing == Listing::MissingAbove && attempt >= MissingRetries))
+                return true;
+        } else if (!isMomentaryServerError(error)) {
             return false;
-        if (folderListing(name) == Listing::NotListed)
-            return true;
+        }
         if (attempt >= MissingRetries)
-            return false; // listed all along: the next call says what is wrong with it
+            return false; // listed all along, or the server did not answer: the next call says what is wrong
         QThread::msleep(MissingRetryMs);
     }
 }

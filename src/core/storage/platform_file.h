@@ -23,7 +23,10 @@ IoResult OpenFileNoFollow(QFile& file, const QString& path, QIODevice::OpenMode 
 
 // Whether nothing stands at `path`. A file-server client can say "no such file" for a moment for a
 // file or folder that is there: the answer is taken only when the folder's listing agrees, and
-// while the listing shows the name it is asked again for about a second.
+// while the listing shows the name it is asked again for about two seconds. So is a path missing
+// from two or more folders up (a client that lost its server loses the whole path below it) and
+// one the client answers with an error of a lost server (EIO, a time-out); that path is missing
+// only if it stays so.
 bool IsReallyMissing(const QString& path);
 
 // ELOOP when a symbolic link stands at `path` (a write there would reach a file elsewhere);

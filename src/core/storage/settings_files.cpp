@@ -3,6 +3,7 @@
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
+#include "core/storage/folder_check.h"
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
 
@@ -83,8 +84,13 @@ bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state)
 {
     if (ReadSharedSettings(state.setup))
         return true;
-    if (!SharedSettingsInClientFolder(state.setup) && !state.suppressRecovery)
-        RecoverDataFolder(dialogs, state);
+    if (SharedSettingsInClientFolder(state.setup) || state.suppressRecovery)
+        return false;
+    // A read a file server failed for a moment does not make the data folder wrong: once the folder
+    // shows (the look at it waits such a moment out) the file is read again.
+    if (CheckFolder(state.setup.DataFolder, false).ok() && ReadSharedSettings(state.setup))
+        return true;
+    RecoverDataFolder(dialogs, state);
     return false;
 }
 
