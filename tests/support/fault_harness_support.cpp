@@ -68,6 +68,8 @@ WorkerRun RunWatchedWorker(const QString& program, const QString& watched, const
         env.insert(QStringLiteral("TEV_FAULT_DISK_FULL_AT"), QString::number(at));
     if (mode == FaultMode::LostLookups)
         env.insert(QStringLiteral("TEV_FAULT_LOSE_LOOKUP_EVERY"), QString::number(at));
+    if (mode == FaultMode::LostServer)
+        env.insert(QStringLiteral("TEV_FAULT_LOSE_SERVER_MS"), QString::number(at));
     if (mode == FaultMode::Fail) {
         env.insert(QStringLiteral("TEV_FAULT_FAIL_AT"), QString::number(at));
         env.insert(QStringLiteral("TEV_FAULT_ERRNO"), errnoName);
@@ -83,6 +85,7 @@ WorkerRun RunWatchedWorker(const QString& program, const QString& watched, const
         return run;
     }
     run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
     if (process.exitStatus() != QProcess::NormalExit) {
         run.killed = true;
         return run;

@@ -22,14 +22,16 @@ struct WorkerRun {
     int exitCode = -1;
     long calls = -1;      // watched calls counted (normal exit only)
     QString out;          // what the program showed, then "done" or "failed"
+    QString err;          // what it wrote to the error channel
 };
 
 // Kill: the process dies at call `at`. Fail: call `at` and every later one fail. DiskFull: from
 // call `at` on the disk is full (a first write stores part of its bytes, later ones fail).
 // LostLookups: every `at`-th open of a file that is there misses it, as a file-server client
 // whose lookup failed for a moment (smbnetfs): "no such file", or with O_CREAT a create that
-// truncates the file.
-enum class FaultMode { Count, Kill, Fail, DiskFull, LostLookups };
+// truncates the file. LostServer: for the first `at` ms of the process every look at the watched
+// folder or below it fails with EIO, as a file-server client's does while it has lost its server.
+enum class FaultMode { Count, Kill, Fail, DiskFull, LostLookups, LostServer };
 
 // tev-fault-op-worker FOLDER OPERATION [extra] with the layer watching FOLDER. `at` is the call
 // that is killed or fails; `errnoName` "ENOSPC" or "EACCES" for FaultMode::Fail.

@@ -15,6 +15,10 @@
 //                         it as a file-server client does whose lookup failed for a moment: the
 //                         open fails with ENOENT, or, with O_CREAT, goes to a create that
 //                         truncates the file (smbnetfs creates by smbc_creat); not counted as a call
+//   TEV_FAULT_LOSE_SERVER_MS=N  for the first N ms of the process every look at the directory or
+//                         below it (open, stat, lstat, statx, opendir, access) fails with EIO, as a
+//                         file-server client's does while it has lost its server for a moment;
+//                         not counted as a call
 //
 // Watched calls: opening for writing (open, open64, openat, openat64, creat), write, pwrite,
 // pwrite64, writev, pwritev, copy_file_range, sendfile, fsync, fdatasync, ftruncate,
@@ -32,11 +36,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +55,8 @@ struct Config {
     long failAt = 0;
     long diskFullAt = 0;
     long loseLookupEvery = 0;
+    long loseServerMs = 0;
+    timespec started {};
     int failErrno = ENOSPC;
     const char* countFile = nullptr;
 };
@@ -82,6 +90,8 @@ __attribute__((constructor)) void readConfig()
     config.failAt = numberFrom("TEV_FAULT_FAIL_AT");
     config.diskFullAt = numberFrom("TEV_FAULT_DISK_FULL_AT");
     config.loseLookupEvery = numberFrom("TEV_FAULT_LOSE_LOOKUP_EVERY");
+    config.loseServerMs = numberFrom("TEV_FAULT_LOSE_SERVER_MS");
+    clock_gettime(CLOCK_MONOTONIC, &config.started);
     const char* code = getenv("TEV_FAULT_ERRNO");
     if (code && strcmp(code, "EACCES") == 0)
         config.failErrno = EACCES;
@@ -204,6 +214,20 @@ ssize_t bytesToWrite(DataWrite what, size_t count)
     return what == DataWrite::Part ? ssize_t(count > 1 ? count / 2 : count) : ssize_t(count);
 }
 
+// True (errno EIO) when a look at a watched path falls in the time the server is lost.
+bool serverLost(int dirfd, const char* path)
+{
+    if (config.loseServerMs <= 0 || !underDirAt(dirfd, path))
+        return false;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long elapsedMs = (now.tv_sec - config.started.tv_sec) * 1000 + (now.tv_nsec - config.started.tv_nsec) / 1000000;
+    if (elapsedMs >= config.loseServerMs)
+        return false;
+    errno = EIO;
+    return true;
+}
+
 std::atomic<long> lookups{0};
 
 // A lost lookup for an open of `path`: true when the open is to fail with ENOENT; an open with
@@ -245,7 +269,7 @@ int open(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    if (lostLookup(AT_FDCWD, path, flags))
+    if (serverLost(AT_FDCWD, path) || lostLookup(AT_FDCWD, path, flags))
         return -1;
     if (!pass(opensForWriting(flags) && underDir(path)))
         return -1;
@@ -259,7 +283,7 @@ int open64(const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    if (lostLookup(AT_FDCWD, path, flags))
+    if (serverLost(AT_FDCWD, path) || lostLookup(AT_FDCWD, path, flags))
         return -1;
     if (!pass(opensForWriting(flags) && underDir(path)))
         return -1;
@@ -273,7 +297,7 @@ int openat(int dirfd, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    if (lostLookup(dirfd, path, flags))
+    if (serverLost(dirfd, path) || lostLookup(dirfd, path, flags))
         return -1;
     if (!pass(opensForWriting(flags) && underDirAt(dirfd, path)))
         return -1;
@@ -287,12 +311,93 @@ int openat64(int dirfd, const char* path, int flags, ...)
     va_start(args, flags);
     const mode_t mode = modeArgument(flags, args);
     va_end(args);
-    if (lostLookup(dirfd, path, flags))
+    if (serverLost(dirfd, path) || lostLookup(dirfd, path, flags))
         return -1;
     if (!pass(opensForWriting(flags) && underDirAt(dirfd, path)))
         return -1;
     static auto next = real<int (*)(int, const char*, int, ...)>("openat64");
     return next(dirfd, path, flags, mode);
+}
+
+// The looks that only a lost server fails.
+int stat(const char* path, struct stat* info)
+{
+    if (serverLost(AT_FDCWD, path))
+        return -1;
+    static auto next = real<int (*)(const char*, struct stat*)>("stat");
+    return next(path, info);
+}
+
+int stat64(const char* path, struct stat64* info)
+{
+    if (serverLost(AT_FDCWD, path))
+        return -1;
+    static auto next = real<int (*)(const char*, struct stat64*)>("stat64");
+    return next(path, info);
+}
+
+int lstat(const char* path, struct stat* info)
+{
+    if (serverLost(AT_FDCWD, path))
+        return -1;
+    static auto next = real<int (*)(const char*, struct stat*)>("lstat");
+    return next(path, info);
+}
+
+int lstat64(const char* path, struct stat64* info)
+{
+    if (serverLost(AT_FDCWD, path))
+        return -1;
+    static auto next = real<int (*)(const char*, struct stat64*)>("lstat64");
+    return next(path, info);
+}
+
+int fstatat(int dirfd, const char* path, struct stat* info, int flags)
+{
+    if (serverLost(dirfd, path))
+        return -1;
+    static auto next = real<int (*)(int, const char*, struct stat*, int)>("fstatat");
+    return next(dirfd, path, info, flags);
+}
+
+int fstatat64(int dirfd, const char* path, struct stat64* info, int flags)
+{
+    if (serverLost(dirfd, path))
+        return -1;
+    static auto next = real<int (*)(int, const char*, struct stat64*, int)>("fstatat64");
+    return next(dirfd, path, info, flags);
+}
+
+int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* info)
+{
+    if (serverLost(dirfd, path))
+        return -1;
+    static auto next = real<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx");
+    return next(dirfd, path, flags, mask, info);
+}
+
+DIR* opendir(const char* path)
+{
+    if (serverLost(AT_FDCWD, path))
+        return nullptr;
+    static auto next = real<DIR* (*)(const char*)>("opendir");
+    return next(path);
+}
+
+int access(const char* path, int mode)
+{
+    if (serverLost(AT_FDCWD, path))
+        return -1;
+    static auto next = real<int (*)(const char*, int)>("access");
+    return next(path, mode);
+}
+
+int faccessat(int dirfd, const char* path, int mode, int flags)
+{
+    if (serverLost(dirfd, path))
+        return -1;
+    static auto next = real<int (*)(int, const char*, int, int)>("faccessat");
+    return next(dirfd, path, mode, flags);
 }
 
 int creat(const char* path, mode_t mode)
