@@ -42,17 +42,20 @@ inline CliRun RunCliIn(const QString& clientFolder, const QStringList& args)
     return RunCli(QStringList{QStringLiteral("--client-folder"), clientFolder} + args);
 }
 
-// Makes `folder` a client folder that is its own data folder, with both settings files in place
-// and the ledger year starting in `startMonth`.
-inline void PrepareCliClientFolder(const QString& folder, const QString& startMonth)
+// Makes `folder` a client folder that uses `dataFolder` (by default itself), with both settings
+// files in place and the ledger year starting in `startMonth`.
+inline void PrepareCliClientFolder(const QString& folder, const QString& startMonth,
+                                   const QString& dataFolder = QString())
 {
+    const QString data = dataFolder.isEmpty() ? folder : dataFolder;
     QDir().mkpath(folder);
+    QDir().mkpath(data);
     QStringList client(50);
-    client[ClientLine::DataFolder - 1] = folder;
-    client[ClientLine::PreviousDataFolder - 1] = folder;
+    client[ClientLine::DataFolder - 1] = data;
+    client[ClientLine::PreviousDataFolder - 1] = data;
     client[ClientLine::TransferPending - 1] = QStringLiteral("0");
     TempClient::writeSettings(folder + SettingsFileName::Client, client);
     QStringList shared(50);
     shared[SharedLine::StartMonth - 1] = startMonth;
-    TempClient::writeSettings(folder + SettingsFileName::Shared, shared);
+    TempClient::writeSettings(data + SettingsFileName::Shared, shared);
 }

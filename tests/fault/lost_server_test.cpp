@@ -2,12 +2,9 @@
 // process killed on the same PC): every look at the data folder fails with an I/O error for a
 // while. The command waits that moment out; it neither takes the data folder for missing nor
 // offers the client folder in its place.
-#include "core/storage/paths.h"
-#include "core/storage/settings_lines.h"
+#include "cli/cli_process_helper.h"
 #include "support/fault_harness_support.h"
-#include "support/temp_client_support.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,16 +16,7 @@ TEST(LostServer, ACommandStartedWhileTheServerIsLostWaitsTheMomentOut)
     const QString client = root.path() + u"/client/"_s;
     const QString server = root.path() + u"/server"_s;
     const QString data = server + u"/tev/data/"_s;
-    ASSERT_TRUE(QDir().mkpath(client));
-    ASSERT_TRUE(QDir().mkpath(data));
-    QStringList clientLines(50);
-    clientLines[ClientLine::DataFolder - 1] = data;
-    clientLines[ClientLine::PreviousDataFolder - 1] = data;
-    clientLines[ClientLine::TransferPending - 1] = u"0"_s;
-    TempClient::writeSettings(client + SettingsFileName::Client, clientLines);
-    QStringList shared(50);
-    shared[SharedLine::StartMonth - 1] = u"2024/04"_s;
-    TempClient::writeSettings(data + SettingsFileName::Shared, shared);
+    PrepareCliClientFolder(client, u"2024/04"_s, data);
     const QStringList cli = {u"--client-folder"_s, client};
 
     // The server is lost for the first 700 ms of each command: what it starts with.

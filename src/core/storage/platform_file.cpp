@@ -198,6 +198,12 @@ Listing folderListing(const QByteArray& name)
 constexpr int MissingRetries = 40;
 constexpr int MissingRetryMs = 50;
 
+// Whether a "no such file" with this listing is believed on try `attempt`.
+bool believedMissing(Listing listing, int attempt)
+{
+    return listing == Listing::NotListed || (listing == Listing::MissingAbove && attempt >= MissingRetries);
+}
+
 int openExisting(const QByteArray& name, int flags)
 {
     for (int attempt = 0;; ++attempt) {
@@ -208,7 +214,7 @@ int openExisting(const QByteArray& name, int flags)
         if (fd >= 0 || errno != ENOENT)
             return fd;
         const Listing listing = folderListing(name);
-        if (listing == Listing::NotListed || (listing == Listing::MissingAbove && attempt >= MissingRetries)) {
+        if (believedMissing(listing, attempt)) {
             errno = ENOENT;
             return -1;
         }
@@ -378,8 +384,7 @@ bool IsReallyMissing(const QString& path)
             return false;
         const int error = errno;
         if (error == ENOENT) {
-            const Listing listing = folderListing(name);
-            if (listing == Listing::NotListed || (listing == Listing::MissingAbove && attempt >= MissingRetries))
+            if (believedMissing(folderListing(name), attempt))
                 return true;
         } else if (!isMomentaryServerError(error)) {
             return false;
