@@ -9,8 +9,9 @@ bash scripts/install-deps.sh
 
 started=$(date +%s)
 mkdir -p build-core
-# Without optimisation or debug information: the build is the proof, kept short.
-cmake -S . -B build-core -DTEV_GUI=OFF -DTEV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
+# The flags of build/ (scripts/build.sh), so that the compiler cache gives back what build/ compiled:
+# only the files whose flags differ (the tests' build-tree paths) are compiled again.
+cmake -S . -B build-core -DTEV_GUI=OFF -DTEV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
   > build-core/configure.log 2>&1 || { cat build-core/configure.log; exit 1; }
 if cmake --build build-core --target help | grep -qE "tev_ui|screen_tests|tev-inventory"; then
   echo "core build: a screen target was configured without the GUI" >&2
