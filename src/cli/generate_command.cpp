@@ -5,6 +5,7 @@
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/file_error.h"
+#include "core/storage/file_lock.h"
 #include "core/storage/ledger_file.h"
 #include "core/storage/shared_checks.h"
 #include "core/storage/synthetic_items.h"
@@ -49,8 +50,8 @@ int RunGenerate(Invocation& invocation)
         invocation.dialogs().inform(QStringLiteral("データ容量確認"), CapacityMessage());
         return ExitFailed;
     case AppendResult::Status::Busy:
-        PrintError(QStringLiteral("tev-cli generate: another client is appending to the ledger (%1); nothing was written\n")
-                       .arg(result.io.path));
+        PrintError(QStringLiteral("tev-cli generate: 他の端末が台帳を使用中のため追加していません。%1（%2）\n")
+                       .arg(LockHolderText(result.io), result.io.path));
         return ExitFailed;
     case AppendResult::Status::Failed:
         break;

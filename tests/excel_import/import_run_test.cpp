@@ -4,6 +4,7 @@
 #include "core/excel_import/import_run.h"
 
 #include "core/storage/file_lock.h"
+#include "core/storage/lease_clock.h"
 #include "core/storage/paths.h"
 #include "core/storage/settings_files.h"
 #include "support/temp_client_support.h"
@@ -25,7 +26,8 @@ QString leaveStaleLedgerLock(const TempClient& client)
     const QString path = client.dataFolder() + DataFileName::LedgerLock;
     QDir().mkdir(path);
     TempClient::writeBytes(FileLock::ownerFileOf(path),
-                           QByteArray::number(pid) + "\ntev\n" + QSysInfo::machineHostName().toUtf8() + "\n0123abcd\n");
+                           QByteArray::number(pid) + "\ntev\n" + QSysInfo::machineHostName().toUtf8() + "\n0123abcd\n"
+                               + RunningMachineId() + "\n\n");
     return QStringLiteral("%1 (%2)").arg(QSysInfo::machineHostName()).arg(pid);
 }
 

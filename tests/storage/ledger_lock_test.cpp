@@ -1,7 +1,13 @@
 #include "core/storage/file_lock.h"
 #include "core/storage/ledger_lock.h"
 
+#include "core/storage/file_error.h"
+#include "core/storage/held_leases.h"
+#include "core/storage/item_record.h"
+#include "core/storage/lease_clock.h"
+#include "core/storage/ledger_file.h"
 #include "core/storage/paths.h"
+#include "core/storage/safe_file.h"
 #include "support/temp_client_support.h"
 
 #include <QDateTime>
@@ -13,6 +19,9 @@
 #include <QSysInfo>
 #include <QThread>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <thread>
 
 // A client that ended between creating the lock and writing its owner leaves an empty lock folder
 // (an earlier version: an empty lock file); it must not keep the other clients out until the stale
@@ -58,9 +67,11 @@ TEST(LedgerLock, KeepAliveRefreshesTheLockFilesTimeAndKeepsItsOwner)
 
 namespace {
 
-QByteArray lockContents(qint64 pid, const QString& host)
+// The owner lines of a lock; `machine` is the running machine's id (RunningMachineId) of the
+// holder, empty for the lines of an earlier version.
+QByteArray lockContents(qint64 pid, const QString& host, const QByteArray& machine = RunningMachineId())
 {
-    return QByteArray::number(pid) + "\ntev\n" + host.toUtf8() + "\n0123abcd\n";
+    return QByteArray::number(pid) + "\ntev\n" + host.toUtf8() + "\n0123abcd\n" + machine + "\n\n";
 }
 
 } // namespace
@@ -111,7 +122,7 @@ TEST(FileLockTest, LocksOfEndedProcessesAndDeadHostsAreTakenOver)
     }
 
     ASSERT_TRUE(QDir().mkdir(path));
-    TempClient::writeBytes(FileLock::ownerFileOf(path), lockContents(4242, QStringLiteral("other-pc")));
+    TempClient::writeBytes(FileLock::ownerFileOf(path), lockContents(4242, QStringLiteral("other-pc"), "other-machine"));
     FileLock lock(path, QStringLiteral("the ledger lock"));
     QElapsedTimer took;
     took.start();
@@ -120,7 +131,7 @@ TEST(FileLockTest, LocksOfEndedProcessesAndDeadHostsAreTakenOver)
     EXPECT_GE(took.elapsed(), FileLock::StaleMs);
     EXPECT_EQ(lock.takenOverFrom(), QStringLiteral("other-pc (4242)"));
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".takeover")));
-    EXPECT_NE(TempClient::readBytes(FileLock::ownerFileOf(path)), lockContents(4242, QStringLiteral("other-pc")));
+    EXPECT_NE(TempClient::readBytes(FileLock::ownerFileOf(path)), lockContents(4242, QStringLiteral("other-pc"), "other-machine"));
 }
 
 // Taking over a lock left behind tells the user whose it was, without waiting for an answer; a
@@ -147,4 +158,76 @@ TEST(LedgerLock, ALockTakenOverIsToldWithItsOwner)
     ASSERT_EQ(client.dialogs.shown().size(), 1);
     EXPECT_EQ(client.dialogs.shown()[0].text, LockTakenOverNotice(QStringLiteral("台帳"), owner));
     EXPECT_TRUE(client.dialogs.shown()[0].text.contains(owner));
+}
+
+// "This machine" is the running machine, not its host name: a lock of a cloned image or a
+// container with the same host name, whose process this machine cannot see, is not taken for
+// one of an ended process here (it is waited for like any other client's).
+TEST(FileLockTest, ALockOfAnotherMachineWithTheSameHostNameIsNotTakenOverAtOnce)
+{
+    TempClient client;
+    const QString path = client.dataFolder() + DataFileName::LedgerLock;
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 endedPid = ended.processId() ? ended.processId() : 999999;
+    for (const QByteArray& machine : {QByteArray("another-boot/pid:[1]"), QByteArray()}) {
+        ASSERT_TRUE(QDir().mkdir(path));
+        const QByteArray other = lockContents(endedPid, QSysInfo::machineHostName(), machine);
+        TempClient::writeBytes(FileLock::ownerFileOf(path), other);
+        FileLock lock(path, QStringLiteral("the ledger lock"));
+        IoResult taken;
+        std::thread waiter([&] { taken = lock.take(); });
+        QThread::msleep(2500);
+        EXPECT_EQ(TempClient::readBytes(FileLock::ownerFileOf(path)), other) << machine.constData();
+        // The other machine's client releases its lock: the waiter gets it then.
+        QFile::remove(FileLock::ownerFileOf(path));
+        QDir().rmdir(path);
+        waiter.join();
+        EXPECT_TRUE(taken.ok);
+        EXPECT_TRUE(lock.takenOverFrom().isEmpty());
+        lock.release();
+    }
+}
+
+// A holder whose lock another client took over (after it stood still) makes nothing visible any
+// more: a replacement, an append and a record written in place are refused with ENOLCK and change
+// nothing, and its refresher leaves the new holder's owner file alone.
+TEST(FileLockTest, AHolderWhoseLockWasTakenOverWritesNothing)
+{
+    TempClient client;
+    WriteTestLedger(client.ledgerPath(), 3);
+    const QString lockPath = client.dataFolder() + DataFileName::LedgerLock;
+    const QString settings = client.dataFolder() + QStringLiteral("Mb在庫品02.dat");
+    TempClient::writeBytes(settings, "\"old\"\r\n");
+    LedgerLock lock(client.dialogs, client.state);
+    ASSERT_TRUE(lock.take().ok);
+    ASSERT_TRUE(OpenLedger(client.state).ok);
+    EXPECT_TRUE(HeldLeases::confirm(settings).ok);
+
+    // Another client took the lock over: its own owner lines, an old time.
+    const QByteArray other = lockContents(4242, QStringLiteral("other-pc"), "other-machine");
+    TempClient::writeBytes(FileLock::ownerFileOf(lockPath), other);
+    {
+        QFile file(FileLock::ownerFileOf(lockPath));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    const QByteArray ledgerBefore = TempClient::readBytes(client.ledgerPath());
+
+    const IoResult replaced = WriteFileAtomically(settings, "\"new\"\r\n");
+    EXPECT_EQ(replaced.errorCode, ENOLCK);
+    EXPECT_EQ(TempClient::readBytes(settings), QByteArray("\"old\"\r\n"));
+    ItemRecord item;
+    item.setText(ItemField::Number, QStringLiteral("X"));
+    EXPECT_EQ(WriteRecord(client.state, 1, item).errorCode, ENOLCK);
+    CloseLedger(client.state.ledger);
+    lock.release();
+    EXPECT_EQ(TempClient::readBytes(client.ledgerPath()), ledgerBefore);
+    EXPECT_EQ(DescribeFileError(ClassifyFileError(ENOLCK)), LockLostText());
+
+    // The lock folder is the other client's: released as it is, its time not touched.
+    QThread::msleep(FileLock::RefreshMs + 500);
+    EXPECT_EQ(TempClient::readBytes(FileLock::ownerFileOf(lockPath)), other);
+    EXPECT_GT(QFileInfo(FileLock::ownerFileOf(lockPath)).lastModified().secsTo(QDateTime::currentDateTime()), 30);
 }

@@ -39,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QSet>
@@ -58,6 +59,10 @@ namespace {
 
 constexpr int Clients = 7;
 constexpr int DefaultSeconds = 25;
+// The client that stands still while it holds the lock, where, and for how long.
+constexpr int StalledClient = 7;
+const QString StalledAt = u"append"_s;
+constexpr int StallMs = 20000;
 constexpr std::uint32_t DefaultSeed = 926013;
 constexpr int GeneratedAtStart = 4000;
 constexpr int ZoneItems = 5;
@@ -355,6 +360,7 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
     ASSERT_EQ(initialGenerated.size(), GeneratedAtStart);
     std::printf("ledger at the start: %zu records\n", initial.records.size());
 
+    const QString stallMark = dir.filePath(u"stalled"_s);
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int index = 1; index <= Clients; ++index) {
         const QString scratch = dir.filePath(u"scratch-%1"_s.arg(index));
@@ -362,6 +368,13 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(u"TEV_CLIENT_FOLDER"_s);
+        if (index == StalledClient) {
+            // This client stands still as a whole (a laptop put to sleep) at its first append,
+            // holding the ledger lock, for longer than the others wait before they take it over.
+            env.insert(u"TEV_FAULT_STALL"_s, StalledAt);
+            env.insert(u"TEV_FAULT_STALL_MS"_s, QString::number(StallMs));
+            env.insert(u"TEV_FAULT_STALL_MARK"_s, stallMark);
+        }
         process->setProcessEnvironment(env);
         const QString worker = QStringLiteral(TEV_BIN_DIR "/tev-random-client-worker");
         const QStringList arguments{placement.asSeenBy(index, folder), QString::number(index),
@@ -415,6 +428,10 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
         journal.read(QString::fromUtf8(process->readAllStandardOutput()));
     }
     EXPECT_TRUE(journal.unparsed.isEmpty()) << journal.unparsed.join(u'\n').toStdString();
+    // The stalled client did stand still holding the lock; what it had not made visible by then
+    // is not in its journal, and nothing of the others' is lost (the checks below).
+    EXPECT_TRUE(QFileInfo::exists(stallMark));
+    std::printf("stalled client: %d at %s for %d s\n", StalledClient, qPrintable(StalledAt), StallMs / 1000);
 
     // The figures of the run.
     int operations = 0;

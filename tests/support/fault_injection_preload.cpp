@@ -19,6 +19,9 @@
 //                         below it (open, stat, lstat, statx, opendir, access) fails with EIO, as a
 //                         file-server client's does while it has lost its server for a moment;
 //                         not counted as a call
+//   TEV_FAULT_FAIL_TOUCH=1  every change of a watched file's times (futimens, utimensat) fails
+//                         with EIO, as a lock holder's touches of its owner file do while the file
+//                         server is out of reach for writes; not counted as a call
 //
 // Watched calls: opening for writing (open, open64, openat, openat64, creat), write, pwrite,
 // pwrite64, writev, pwritev, copy_file_range, sendfile, fsync, fdatasync, ftruncate,
@@ -56,6 +59,7 @@ struct Config {
     long diskFullAt = 0;
     long loseLookupEvery = 0;
     long loseServerMs = 0;
+    bool failTouch = false;
     timespec started {};
     int failErrno = ENOSPC;
     const char* countFile = nullptr;
@@ -91,6 +95,7 @@ __attribute__((constructor)) void readConfig()
     config.diskFullAt = numberFrom("TEV_FAULT_DISK_FULL_AT");
     config.loseLookupEvery = numberFrom("TEV_FAULT_LOSE_LOOKUP_EVERY");
     config.loseServerMs = numberFrom("TEV_FAULT_LOSE_SERVER_MS");
+    config.failTouch = numberFrom("TEV_FAULT_FAIL_TOUCH") != 0;
     clock_gettime(CLOCK_MONOTONIC, &config.started);
     const char* code = getenv("TEV_FAULT_ERRNO");
     if (code && strcmp(code, "EACCES") == 0)
@@ -478,6 +483,26 @@ ssize_t sendfile(int out, int in, off_t* offset, size_t count)
         return -1;
     static auto next = real<ssize_t (*)(int, int, off_t*, size_t)>("sendfile");
     return next(out, in, offset, count);
+}
+
+int futimens(int fd, const struct timespec times[2])
+{
+    if (config.ready && config.failTouch && fdUnderDir(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    static auto next = real<int (*)(int, const struct timespec*)>("futimens");
+    return next(fd, times);
+}
+
+int utimensat(int dirfd, const char* path, const struct timespec times[2], int flags)
+{
+    if (config.ready && config.failTouch && (path ? underDirAt(dirfd, path) : fdUnderDir(dirfd))) {
+        errno = EIO;
+        return -1;
+    }
+    static auto next = real<int (*)(int, const char*, const struct timespec*, int)>("utimensat");
+    return next(dirfd, path, times, flags);
 }
 
 int fsync(int fd)

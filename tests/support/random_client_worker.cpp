@@ -225,6 +225,8 @@ private:
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("TEV_CLIENT_FOLDER"));
+        // A stall set for this client is its own, not that of each command it starts.
+        env.remove(QStringLiteral("TEV_FAULT_STALL"));
         process.setProcessEnvironment(env);
         process.start(m_cli, QStringList{QStringLiteral("--client-folder"), m_clientFolder} + args);
         if (!process.waitForFinished(120000)) {

@@ -131,7 +131,7 @@ CommitResult deletionLocked(Dialogs& dialogs, AppState& state, const QList<Liste
                             const CommitProgress& progress)
 {
     CommitResult result;
-    LedgerLock lock(dialogs, state);
+    LedgerLock lock(dialogs, state, ChangeOperation::Delete);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -159,7 +159,7 @@ CommitResult sortLocked(Dialogs& dialogs, AppState& state, const QList<ListedRec
                         const CommitProgress& progress)
 {
     CommitResult result;
-    LedgerLock lock(dialogs, state);
+    LedgerLock lock(dialogs, state, ChangeOperation::Sort);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -258,7 +258,7 @@ CommitResult ledgerEditLocked(Dialogs& dialogs, AppState& state, const RecordsBu
                               const CommitProgress& progress, const LedgerEditLog& logAs)
 {
     CommitResult result;
-    LedgerLock lock(dialogs, state);
+    LedgerLock lock(dialogs, state, logAs.operation);
     if (!(result.io = lock.take()))
         return result;
     LedgerImage ledger;
@@ -392,8 +392,8 @@ QString CommitFailureMessage(const IoResult& io)
     if (io.errorCode == ESTALE)
         reason = QStringLiteral("一覧を表示した後に、他の端末で次の在庫品が変更または移動されました。") + u'\r' + QStringLiteral("　")
             + io.detail + u'\r' + QStringLiteral("　一覧を開き直してください。");
-    else if (io.errorCode == EBUSY)
-        reason = QStringLiteral("他の端末が台帳を使用中です。");
+    else if (const QString holder = LockHolderText(io); !holder.isEmpty())
+        reason = QStringLiteral("他の端末が台帳を使用中です。") + u'\r' + QStringLiteral("　") + holder;
     else if (io.errorCode == ECANCELED)
         reason = QStringLiteral("登録を中止しました。");
     else if (io.errorCode == EFBIG)

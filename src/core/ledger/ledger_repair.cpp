@@ -43,7 +43,7 @@ IoResult writeDamagedCopy(const ClientSetup& setup, const QByteArray& bytes, con
 RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& now)
 {
     RepairResult result;
-    LedgerLock lock(dialogs, state);
+    LedgerLock lock(dialogs, state, ChangeOperation::Repair);
     if (!(result.io = lock.take()))
         return result;
     RemoveLeftoverLedgerTemporaries(LedgerPath(state.setup));
@@ -107,8 +107,10 @@ RepairResult RepairLedger(Dialogs& dialogs, AppState& state, const QDateTime& no
 QString RepairReport(const RepairResult& result)
 {
     if (!result.io) {
-        const QString reason = result.io.errorCode == EBUSY ? QStringLiteral("他の端末が台帳を使用中です。")
-                                                            : DescribeFileError(ClassifyFileError(result.io.errorCode, result.io.path));
+        const QString holder = LockHolderText(result.io);
+        const QString reason = !holder.isEmpty()
+            ? QStringLiteral("他の端末が台帳を使用中です。") + u'\r' + QStringLiteral("　") + holder
+            : DescribeFileError(ClassifyFileError(result.io.errorCode, result.io.path));
         return QStringLiteral("　台帳を修復できませんでした。台帳は元のままです。") + u'\r' + QStringLiteral("　") + reason + u'\r'
             + QStringLiteral("　") + result.io.path;
     }

@@ -27,6 +27,9 @@
 
 namespace {
 
+// What the transfer's locks tell a client kept waiting.
+const QString TransferActivity = QStringLiteral("データ転送");
+
 int errnoOr(int fallback)
 {
     return errno != 0 ? errno : fallback;
@@ -234,7 +237,7 @@ private:
         std::unique_ptr<LedgerLock> ledgerLock;
         std::unique_ptr<SharedSettingsLock> settingsLock;
         if (m_sourceWritable) {
-            ledgerLock = std::make_unique<LedgerLock>(m_dialogs, m_state);
+            ledgerLock = std::make_unique<LedgerLock>(m_dialogs, m_state, TransferActivity);
             if (const IoResult taken = ledgerLock->take(); !taken) {
                 m_result.failure = taken;
                 return Stage::NotCopied;
@@ -248,8 +251,9 @@ private:
             keeper.add([&] { settingsLock->keepAlive(); });
         }
         // Clients that already work in the target wait while its files are replaced.
-        FileLock targetLedgerLock(m_target + DataFileName::LedgerLock, QStringLiteral("the ledger lock"));
-        FileLock targetSettingsLock(m_target + DataFileName::SharedSettingsLock, QStringLiteral("the settings lock"));
+        FileLock targetLedgerLock(m_target + DataFileName::LedgerLock, QStringLiteral("the ledger lock"), TransferActivity);
+        FileLock targetSettingsLock(m_target + DataFileName::SharedSettingsLock, QStringLiteral("the settings lock"),
+                                    TransferActivity);
         for (FileLock* lock : {&targetLedgerLock, &targetSettingsLock}) {
             if (const IoResult taken = lock->take(); !taken) {
                 m_result.failure = taken;

@@ -150,7 +150,7 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
         if (markWritten) {
             // The mark is settled on the ledger as it is: normally the old one (the mark goes); a
             // replacement that happened after all is completed instead.
-            LedgerLock lock(dialogs, state);
+            LedgerLock lock(dialogs, state, ChangeOperation::YearRollover);
             const IoResult taken = lock.take();
             if (lock.settlement().kind == RolloverSettlement::Kind::Finished) {
                 result.outcome = taken ? RolloverOutcome::Done : RolloverOutcome::SettingsFailed;

@@ -5,6 +5,7 @@
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/file_error.h"
+#include "core/storage/held_leases.h"
 #include "core/storage/paths.h"
 #include "core/storage/platform_file.h"
 
@@ -144,6 +145,10 @@ IoResult ChangeLog::write()
         entry = ChangeLogEntry{};
     }
     m_entries.clear();
+    // Appended at the end found under the lock: a writer that lost its lock would write over
+    // the lines of the client that took it over.
+    if (const IoResult held = ConfirmLeasesBefore("log", m_path); !held)
+        return held;
     return AppendBlockToFile(m_path, block);
 }
 
@@ -188,6 +193,11 @@ QList<ChangeLogEntry> ReadItemHistory(const ClientSetup& setup, const QString& i
 
 QString ChangeLogFailureMessage(const IoResult& io)
 {
+    if (io.errorCode == ENOLCK)
+        return QStringLiteral("　変更履歴に書き込めませんでした。") + u'\r'
+            + QStringLiteral("　台帳の変更は登録されましたが、その直後にこの端末の処理が止まっている間に") + u'\r'
+            + QStringLiteral("　ロックが他の端末に引き継がれたため、変更履歴の行は書いていません。") + u'\r'
+            + QStringLiteral("　") + io.path;
     return QStringLiteral("　変更履歴に書き込めませんでした。") + u'\r'
         + QStringLiteral("　台帳の変更は登録されています。") + u'\r' + QStringLiteral("　")
         + DescribeFileError(ClassifyFileError(io.errorCode, io.path)) + u'\r' + QStringLiteral("　") + io.path;
@@ -199,7 +209,8 @@ void ReportChangeLogResult(Dialogs& dialogs, AppState& state, const IoResult& wr
         state.ChangeLogFailureShown = false;
         return;
     }
-    if (state.ChangeLogFailureShown)
+    // A lost lock is told every time: it is about this change, not about the log file.
+    if (state.ChangeLogFailureShown && written.errorCode != ENOLCK)
         return;
     state.ChangeLogFailureShown = true;
     dialogs.inform(QStringLiteral("異常確認"), ChangeLogFailureMessage(written));

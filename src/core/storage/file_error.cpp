@@ -2,6 +2,8 @@
 
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
+#include "core/storage/file_lock.h"
+#include "core/storage/held_leases.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,6 +54,8 @@ FileErrorKind ClassifyFileError(int errorCode, const QString& path)
         return FileErrorKind::Damaged;
     case EBUSY:
         return FileErrorKind::InUse;
+    case ENOLCK:
+        return FileErrorKind::LockLost;
     default:
         return FileErrorKind::Other;
     }
@@ -90,6 +94,8 @@ QString DescribeFileError(FileErrorKind kind)
         return QStringLiteral("データは次のフォルダーに移動しました。このフォルダーには書き込めません。");
     case FileErrorKind::InUse:
         return QStringLiteral("ファイルが他のパソコンで使用中のため置き換えられませんでした。しばらくしてからもう一度操作して下さい。");
+    case FileErrorKind::LockLost:
+        return LockLostText();
     case FileErrorKind::Other:
         break;
     }
@@ -105,6 +111,7 @@ FileErrorAction ActionForFileError(FileErrorKind kind)
     case FileErrorKind::Damaged:
     case FileErrorKind::Moved:
     case FileErrorKind::InUse:
+    case FileErrorKind::LockLost:
         return FileErrorAction::MessageOnly;
     case FileErrorKind::Other:
         return FileErrorAction::Nothing;
@@ -132,6 +139,9 @@ bool FileErrorStop(Dialogs& dialogs, AppState& state, int errorCode, const QStri
 
 QString FileFailureLines(const IoResult& io)
 {
+    // A lock that stayed busy: who holds it, instead of a file in use.
+    if (const QString holder = LockHolderText(io); !holder.isEmpty())
+        return joinLines({QStringLiteral(" 他の端末が使用中です。") + holder, QStringLiteral("　") + io.path});
     return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
                       QStringLiteral("　") + io.path});
 }

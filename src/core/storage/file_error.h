@@ -24,6 +24,7 @@ enum class FileErrorKind {
     Damaged,      // the file's content is not in the program's format
     Moved,        // the data of the folder have moved to another folder (the failure's path)
     InUse,        // another client kept the file open for longer than a replacement waits
+    LockLost,     // this process stood still while holding a lock, which another client took over
     Other,
 };
 

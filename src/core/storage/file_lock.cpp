@@ -1,5 +1,7 @@
 #include "core/storage/file_lock.h"
 
+#include "core/storage/held_leases.h"
+#include "core/storage/lease_clock.h"
 #include "core/storage/platform_file.h"
 
 #include <QCoreApplication>
@@ -75,43 +77,14 @@ IoResult removeWithRetry(const QString& path)
     }
 }
 
-// The lock files this process holds now, by their contents. A file that names this process but
-// is none of them was left by a release the file system refused: it is this process's own
-// leftover, not a lock of another thread.
-class HeldLocks {
-public:
-    static void add(const QByteArray& contents)
-    {
-        std::lock_guard<std::mutex> guard(mutex());
-        set().insert(contents);
-    }
-    static void remove(const QByteArray& contents)
-    {
-        std::lock_guard<std::mutex> guard(mutex());
-        set().remove(contents);
-    }
-    static bool contains(const QByteArray& contents)
-    {
-        std::lock_guard<std::mutex> guard(mutex());
-        return set().contains(contents);
-    }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex held;
-        return held;
-    }
-    static QSet<QByteArray>& set()
-    {
-        static QSet<QByteArray> held;
-        return held;
-    }
-};
-
+// The owner's lines: process id, program, host name, token, the running machine's id
+// (RunningMachineId) and what the holder is doing. An earlier version wrote the first four only.
 struct Owner {
     qint64 pid = 0;
+    QString program;
     QString host;
+    QByteArray machine;
+    QString activity;
 };
 
 Owner ownerOf(const QByteArray& contents)
@@ -120,9 +93,26 @@ Owner ownerOf(const QByteArray& contents)
     Owner owner;
     if (lines.size() >= 3) {
         owner.pid = lines[0].toLongLong();
+        owner.program = QString::fromUtf8(lines[1]);
         owner.host = QString::fromUtf8(lines[2]);
     }
+    if (lines.size() >= 5)
+        owner.machine = lines[4];
+    if (lines.size() >= 6)
+        owner.activity = QString::fromUtf8(lines[5]);
     return owner;
+}
+
+// What the holder of a lock is doing, as far as its owner file tells, for the message of a lock
+// that stayed busy.
+QString describeHolder(const Owner& owner)
+{
+    if (owner.host.isEmpty())
+        return QStringLiteral("他の端末が使用中です。");
+    const QString who = QStringLiteral("端末 %1 の %2").arg(owner.host, owner.program.isEmpty() ? QStringLiteral("処理") : owner.program);
+    if (owner.activity.isEmpty())
+        return who + QStringLiteral("が使用中です。");
+    return who + QStringLiteral("が「%1」の処理中です。").arg(owner.activity);
 }
 
 bool processIsGone(qint64 pid)
@@ -203,15 +193,52 @@ private:
 
 } // namespace
 
-// Touches the lock's owner file every RefreshMs while the lock is held.
+namespace {
+
+// Renews the lease: touches the owner file when the lease has not run out and the file still holds
+// this holder's lines. The renewal counts from the moment it began, so that another client's view
+// of the file is never older than what the holder believes. Another holder's lines mark the lease
+// lost; a file that cannot be read or touched leaves the lease to run out.
+bool renew(Lease& lease)
+{
+    if (lease.lost)
+        return false;
+    const qint64 began = BootClockMs();
+    // A lease that ran out stays lost, even where the owner file still holds this holder's lines:
+    // a waiter may be taking the lock over right now, and a touch would not stop it.
+    if (began - lease.renewedAtMs >= LeaseMs) {
+        lease.lost = true;
+        return false;
+    }
+    QFile file(lease.ownerPath);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const QByteArray seen = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    if (seen != lease.contents) {
+        lease.lost = true;
+        return false;
+    }
+    if (!file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime))
+        return false;
+    lease.renewedAtMs = began;
+    return true;
+}
+
+} // namespace
+
+// Renews the lease every RefreshMs while the lock is held; after a failed renewal it tries again
+// sooner, while the lease lasts.
 struct FileLock::Refresher {
-    explicit Refresher(const QString& path)
-        : thread([this, path] {
-              std::unique_lock<std::mutex> held(mutex);
-              while (!stop.wait_for(held, std::chrono::milliseconds(RefreshMs), [this] { return stopping; })) {
-                  QFile file(path);
-                  if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-                      file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    explicit Refresher(std::shared_ptr<Lease> held)
+        : lease(std::move(held)), thread([this] {
+              std::unique_lock<std::mutex> guard(mutex);
+              std::chrono::milliseconds wait(RefreshMs);
+              while (!stop.wait_for(guard, wait, [this] { return stopping; })) {
+                  if (lease->lost)
+                      break;
+                  wait = std::chrono::milliseconds(renew(*lease) ? RefreshMs : RetryMs);
               }
           })
     {
@@ -219,19 +246,24 @@ struct FileLock::Refresher {
     ~Refresher()
     {
         {
-            std::lock_guard<std::mutex> held(mutex);
+            std::lock_guard<std::mutex> guard(mutex);
             stopping = true;
         }
         stop.notify_all();
         thread.join();
     }
+    static constexpr int RetryMs = 500;
+    std::shared_ptr<Lease> lease;
     std::mutex mutex;
     std::condition_variable stop;
     bool stopping = false;
     std::thread thread;
 };
 
-FileLock::FileLock(const QString& path, const QString& what) : m_path(path), m_what(what) {}
+FileLock::FileLock(const QString& path, const QString& what, const QString& activity)
+    : m_path(path), m_what(what), m_activity(activity)
+{
+}
 
 FileLock::~FileLock()
 {
@@ -254,9 +286,14 @@ IoResult FileLock::take()
         return IoResult::failure(m_path, ELOOP, m_what + QStringLiteral(" is a symbolic link"));
 
     const QString host = QSysInfo::machineHostName();
+    const QByteArray machine = RunningMachineId();
+    // One line each: a line break in the activity would shift the lines after it.
+    QString activity = m_activity;
+    activity.replace(u'\n', u' ').replace(u'\r', u' ');
     const QByteArray contents = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
         + QCoreApplication::applicationName().toUtf8() + '\n' + host.toUtf8() + '\n'
-        + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n';
+        + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' + machine + '\n'
+        + activity.toUtf8() + '\n';
     const QString takeoverPath = m_path + QStringLiteral(".takeover");
     const QString ownerPath = ownerFileOf(m_path);
 
@@ -269,6 +306,7 @@ IoResult FileLock::take()
     QString takingOverFrom;
     int vanished = 0;
     for (;;) {
+        const qint64 attempted = BootClockMs();
         const IoResult made = MakeFolderExclusively(m_path);
         if (made) {
             QFile owner(ownerPath);
@@ -282,9 +320,10 @@ IoResult FileLock::take()
                 return IoResult::failure(m_path, tellingError(code) ? code : EIO, m_what + QStringLiteral(" cannot be created"));
             }
             m_contents = contents;
-            HeldLocks::add(contents);
+            m_lease = std::make_shared<Lease>(m_path, ownerPath, contents, attempted);
+            HeldLeases::add(m_lease);
             m_takenOverFrom = takingOverFrom;
-            m_refresher = std::make_unique<Refresher>(ownerPath);
+            m_refresher = std::make_unique<Refresher>(m_lease);
             return IoResult::success();
         }
         const QFileInfo place(m_path);
@@ -331,9 +370,11 @@ IoResult FileLock::take()
         // A lock folder without its owner's lines (a client that ended between the two steps, or
         // a release the server refused) is abandoned after a short while.
         const bool abandoned = now.size <= 0 && lockWatch.unchangedMs() >= AbandonedLockMs;
-        const bool thisHost = !ownerSeen.isEmpty() && owner.host == host;
-        const bool endedHere = thisHost
-            && (owner.pid == QCoreApplication::applicationPid() ? !HeldLocks::contains(ownerSeen)
+        // "This machine" is decided by the running machine's id, never by the host name: a cloned
+        // image or a container may carry the same name, and its processes are not seen here.
+        const bool thisMachine = !ownerSeen.isEmpty() && !machine.isEmpty() && owner.machine == machine;
+        const bool endedHere = thisMachine
+            && (owner.pid == QCoreApplication::applicationPid() ? !HeldLeases::holdsContents(ownerSeen)
                                                                 : processIsGone(owner.pid));
         const bool stale = lockWatch.unchangedMs() >= StaleMs;
         if (abandoned || endedHere || stale) {
@@ -371,7 +412,7 @@ IoResult FileLock::take()
             }
         }
         if (waited.elapsed() >= LockWaitMs)
-            return IoResult::failure(m_path, EBUSY, m_what + QStringLiteral(" is held by another client"));
+            return IoResult::failure(m_path, EBUSY, describeHolder(owner));
         QThread::msleep(PollMs);
     }
 }
@@ -391,18 +432,22 @@ void FileLock::release()
         if (file.exists() && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             file.close();
     }
-    HeldLocks::remove(m_contents);
+    HeldLeases::remove(m_lease.get());
+    m_lease.reset();
     m_contents.clear();
 }
 
 void FileLock::keepAlive()
 {
-    if (!isLocked())
-        return;
-    // Opened without truncating: the owner's details in the file stay as they are.
-    QFile file(ownerFileOf(m_path));
-    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    if (m_lease)
+        renew(*m_lease);
+}
+
+QString LockHolderText(const IoResult& io)
+{
+    if (io.ok || io.errorCode != EBUSY || !io.path.endsWith(QStringLiteral(".lck")))
+        return QString();
+    return io.detail;
 }
 
 QString FileLock::ownerFileOf(const QString& path)

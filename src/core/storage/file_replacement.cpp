@@ -1,5 +1,6 @@
 #include "core/storage/file_replacement.h"
 
+#include "core/storage/held_leases.h"
 #include "core/storage/platform_file.h"
 
 #include <QFileInfo>
@@ -93,6 +94,12 @@ IoResult FileReplacement::commit()
         const IoResult failed = IoResult::failure(m_path, errnoOr(EIO), QStringLiteral("the new content was not synced"));
         cancel();
         return failed;
+    }
+    // The last moment before the new content becomes visible: a writer whose lock was taken over
+    // while it stood still replaces nothing.
+    if (const IoResult held = ConfirmLeasesBefore("replace", m_path); !held) {
+        cancel();
+        return held;
     }
 #ifdef Q_OS_LINUX
     if (m_unnamed) {

@@ -4,6 +4,7 @@
 #include "core/storage/change_log.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/file_error.h"
+#include "core/storage/held_leases.h"
 #include "core/storage/item_record.h"
 #include "core/storage/ledger_damage.h"
 #include "core/storage/ledger_file.h"
@@ -36,7 +37,7 @@ AppendResult appendUnderLock(Dialogs& dialogs, AppState& state, int count,
                              bool perRecord)
 {
     AppendResult result;
-    LedgerLock lock(dialogs, state);
+    LedgerLock lock(dialogs, state, log.operation());
     if (IoResult taken = lock.take(); !taken) {
         result.status = taken.errorCode == EBUSY ? AppendResult::Status::Busy : AppendResult::Status::Failed;
         result.io = taken;
@@ -71,6 +72,11 @@ AppendResult appendUnderLock(Dialogs& dialogs, AppState& state, int count,
         fill(first + k, record);
         record.setRecordEnd();
         bytes.insert(bytes.end(), record.data(), record.data() + ItemRecord::Length);
+    }
+    // The end found above is the true end only while this client still holds the lock.
+    if (const IoResult held = ConfirmLeasesBefore("append", file.fileName()); !held) {
+        result.io = held;
+        return result;
     }
     if (const IoResult written = WriteBytesAt(file, size, bytes.data(), qint64(bytes.size())); !written) {
         result.io = written;

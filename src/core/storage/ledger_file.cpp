@@ -2,6 +2,7 @@
 
 #include "core/storage/app_state.h"
 #include "core/storage/file_error.h"
+#include "core/storage/held_leases.h"
 #include "core/storage/item_record.h"
 #include "core/storage/paths.h"
 #include "core/storage/platform_file.h"
@@ -130,6 +131,9 @@ IoResult WriteRecord(AppState& state, int n, ItemRecord record)
     if (n < 1 || n > state.ledger.RecordCount + 1 || n > LedgerFiles::MaxRecords)
         return IoResult::failure(LedgerPath(state.setup), EINVAL, QStringLiteral("record number out of range"));
     record.setRecordEnd();
+    // The file opened under the lock is still the ledger only while the lock is this client's.
+    if (const IoResult held = ConfirmLeasesBefore("record", LedgerPath(state.setup)); !held)
+        return held;
     const IoResult result = writeRecordAt(*state.ledger.file, n, record);
     if (result && n == state.ledger.RecordCount + 1)
         state.ledger.RecordCount = n;

@@ -8,9 +8,9 @@
 
 #include <cerrno>
 
-LedgerLock::LedgerLock(Dialogs& dialogs, AppState& state)
+LedgerLock::LedgerLock(Dialogs& dialogs, AppState& state, const QString& activity)
     : m_dialogs(dialogs), m_state(state),
-      m_lock(state.setup.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"))
+      m_lock(state.setup.DataFolder + DataFileName::LedgerLock, QStringLiteral("the ledger lock"), activity)
 {
 }
 

@@ -15,7 +15,8 @@ class LedgerLock {
 public:
     // Taking it tells `dialogs` (Dialogs::notify) when it took over a lock left behind, and settles
     // a rollover through them.
-    LedgerLock(Dialogs& dialogs, AppState& state);
+    // `activity` says what the holder does ("並替"), for the message of a client kept waiting.
+    LedgerLock(Dialogs& dialogs, AppState& state, const QString& activity = QString());
     // Waits a while for the lock. A failure names the lock file: EBUSY while another client holds
     // it, otherwise the error that kept the lock file from being written (ENOSPC, EACCES, …); or
     // the moved folder; or the rollover mark that could not be settled. The lock is not held after

@@ -51,7 +51,7 @@ IoResult change(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChange
 SharedSettingsLock::SharedSettingsLock(Dialogs& dialogs, const ClientSetup& setup)
     : m_dialogs(dialogs),
       m_lock(folderOf(SharedSettingsPath(setup)) + DataFileName::SharedSettingsLock,
-             QStringLiteral("the settings lock"))
+             QStringLiteral("the settings lock"), QStringLiteral("設定の変更"))
 {
 }
 
