@@ -8,6 +8,7 @@
 #include "core/storage/item_number_file.h"
 #include "core/storage/item_record.h"
 #include "core/storage/ledger_damage.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/ledger_file.h"
 #include "core/storage/ledger_image.h"
 #include "core/storage/ledger_lock.h"
@@ -386,6 +387,8 @@ int CountAfterSort(ClientSetup& setup, int removedCount)
 
 QString CommitFailureMessage(const IoResult& io)
 {
+    if (IsSettingsDamage(io))
+        return SettingsDamageMessage(io);
     if (io.errorCode == EBADMSG)
         return LedgerDamageMessage(io);
     QString reason;

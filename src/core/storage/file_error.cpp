@@ -2,6 +2,7 @@
 
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
+#include "core/storage/settings_damage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -132,6 +133,8 @@ bool FileErrorStop(Dialogs& dialogs, AppState& state, int errorCode, const QStri
 
 QString FileFailureLines(const IoResult& io)
 {
+    if (IsSettingsDamage(io))
+        return SettingsDamageMessage(io);
     return joinLines({QStringLiteral(" ") + DescribeFileError(ClassifyFileError(io.errorCode, io.path)),
                       QStringLiteral("　") + io.path});
 }
