@@ -351,8 +351,8 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
                                const LedgerEditLog& log, const LedgerFrontAdjustment& adjust)
 {
     const RecordsBuilder build = [&front, &adjust](LedgerImage& ledger, bool, std::vector<ItemRecord>& records) {
-        if (adjust)
-            adjust(ledger, front);
+        if (adjust && !adjust(ledger, front))
+            return false;
         records = std::move(front);
         const int kept = ledger.count - int(records.size());
         if (kept > 0) {
