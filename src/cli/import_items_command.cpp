@@ -43,6 +43,10 @@ int RunImportItems(Invocation& invocation)
         return ExitFailed;
     }
     PrintOut(QStringLiteral("imported: %1\n").arg(result.written));
+    if (!result.settings) {
+        PrintImportMessage(command, ItemImportStartMonthNotSavedMessage(result.settings));
+        return ExitFailed;
+    }
     if (overCapacity) {
         PrintImportMessage(command, ItemImportCapacityMessage());
         return ExitFailed;

@@ -8,6 +8,7 @@
 #include "core/excel_import/vocabulary_import.h"
 #include "core/storage/app_state.h"
 #include "core/storage/file_error.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/shared_checks.h"
 #include "core/workbook/workbook_errors.h"
 
@@ -39,6 +40,10 @@ int RunImportVocab(Invocation& invocation)
     }
 
     const IoResult written = ApplyVocabularyImport(invocation.dialogs(), *state, plan);
+    if (IsSettingsDamage(written)) {
+        PrintImportMessage(command, SettingsDamageMessage(written));
+        return ExitFailed;
+    }
     if (!written) {
         PrintImportMessage(command, QStringLiteral("%1: %2").arg(
                                         written.path, DescribeFileError(ClassifyFileError(written.errorCode, written.path))));

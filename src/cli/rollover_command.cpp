@@ -8,6 +8,8 @@
 #include "core/settings/year_rollover.h"
 #include "core/storage/app_state.h"
 #include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 
 #include <QDateTime>
@@ -23,6 +25,11 @@ int RunRollover(Invocation& invocation)
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)
         return ExitFailed;
+    // Damaged settings would be read without their start month: say what is wrong with them.
+    if (const IoResult sound = CheckSettingsFileSound(SharedSettingsPath(state->setup)); !sound) {
+        PrintError(QStringLiteral("tev-cli rollover: %1\n").arg(FileFailureLines(sound).replace(u'\r', u'\n')));
+        return ExitFailed;
+    }
     // The rollover itself compares with the file again under the ledger lock.
     const QString current = SharedSettingsLineInFile(state->setup, SharedLine::StartMonth);
     if (FieldText(current) != month && !IsNextLedgerYear(current, month)) {

@@ -128,6 +128,8 @@ ImportRunResult runItemImport(Dialogs& dialogs, AppState& state, ImportRunMode m
     result.written = applied.written;
     if (view.showCount)
         view.showCount(result.written);
+    if (!applied.settings)
+        report.tell(ImportText::ErrorTitle, ItemImportStartMonthNotSavedMessage(applied.settings));
     if (result.overCapacity)
         report.tell(ImportProblemTitle(), ItemImportCapacityMessage());
     else if (mode == ImportRunMode::Interactive)

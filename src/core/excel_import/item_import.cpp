@@ -8,8 +8,11 @@
 #include "core/storage/app_state.h"
 #include "core/storage/cp932_codec.h"
 #include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
 #include "core/storage/ledger_file.h"
 #include "core/storage/ledger_image.h"
+#include "core/storage/ledger_lock.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 #include "core/workbook/cell_address.h"
@@ -239,17 +242,31 @@ WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, Item
 ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPlan plan, const CommitProgress& progress)
 {
     ItemImportResult result;
-    const QString previousStart = state.setup.SharedSettings[SharedLine::StartMonth];
-    if (!plan.startMonth.isEmpty()) {
-        const IoResult saved = ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, plan.startMonth}});
-        if (!saved) {
-            result.commit.io = saved;
-            return result;
-        }
-        result.settingsSaved = true;
-    }
+    // The start month counts the months of the records, so it goes with them: written under the
+    // ledger lock once the records stand, into the settings as they are then (line 9 only). A
+    // commit that fails or is cancelled writes none, and nothing is written back: the value this
+    // screen read may be days old, and another client may have rolled the year over since.
+    const QString startMonth = plan.startMonth;
+    IoResult settingsUnfit;
+    const auto settingsSound = [&] {
+        if (!startMonth.isEmpty())
+            settingsUnfit = CheckSettingsFileSound(SharedSettingsPath(state.setup));
+        return settingsUnfit.ok;
+    };
+    const auto writeStartMonth = [&]() -> IoResult {
+        if (startMonth.isEmpty())
+            return IoResult::success();
+        const IoResult saved = ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, startMonth}});
+        result.settingsSaved = saved.ok;
+        return saved;
+    };
     if (plan.items.empty()) {
-        // Nothing to write: the ledger is not touched.
+        // Nothing to write: the ledger is not touched; the start month is written under its lock.
+        if (!startMonth.isEmpty()) {
+            LedgerLock lock(dialogs, state);
+            if (!(result.commit.io = lock.take()) || !(result.commit.io = writeStartMonth()))
+                return result;
+        }
         const qint64 length = QFileInfo(LedgerPath(state.setup)).size();
         result.commit.recordCount = int(std::min<qint64>(RecordCountForLength(length), LedgerFiles::MaxRecords));
         return result;
@@ -260,38 +277,45 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
     // Without the start-of-use column an item keeps its start of use: the records are new, the
     // dates must not go with the old ones. Matched by item number on the ledger as it is under
     // the lock (the first record of a number).
-    LedgerFrontAdjustment keepStartOfUse;
-    if (!plan.startOfUseRead) {
-        keepStartOfUse = [](const LedgerImage& current, std::vector<ItemRecord>& front) {
-            QHash<QByteArray, int> recordOf;
-            recordOf.reserve(current.count);
-            const int numberAt = ItemRecord::textOffset(ItemField::Number);
-            for (int n = current.count; n >= 1; --n)
-                recordOf.insert(QByteArray(current.record(n) + numberAt, ItemRecord::TextWidth), n);
-            ItemRecord old;
-            for (ItemRecord& record : front) {
-                const auto found = recordOf.constFind(QByteArray(record.data() + numberAt, ItemRecord::TextWidth));
-                if (record.text(ItemField::Number).isEmpty() || found == recordOf.constEnd())
-                    continue;
-                old.assignBytes(current.record(*found));
-                record.setText(ItemField::StartOfUse, old.text(ItemField::StartOfUse));
-            }
-        };
-    }
-    result.commit = CommitLedgerFront(dialogs, state, std::move(plan.items), progress, {ChangeOperation::ItemImport,
-                                      true},
-                                      keepStartOfUse);
-    if (!result.commit.ok()) {
-        // The ledger is as it was; so is the start month its months are counted from.
-        if (result.settingsSaved) {
-            ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, previousStart}});
-            result.settingsSaved = false;
+    const bool keepStartOfUse = !plan.startOfUseRead;
+    const LedgerFrontAdjustment adjust = [&](const LedgerImage& current, std::vector<ItemRecord>& front) {
+        // Settings the start month could not be written into stop the import before the records.
+        if (!settingsSound())
+            return false;
+        if (!keepStartOfUse)
+            return true;
+        QHash<QByteArray, int> recordOf;
+        recordOf.reserve(current.count);
+        const int numberAt = ItemRecord::textOffset(ItemField::Number);
+        for (int n = current.count; n >= 1; --n)
+            recordOf.insert(QByteArray(current.record(n) + numberAt, ItemRecord::TextWidth), n);
+        ItemRecord old;
+        for (ItemRecord& record : front) {
+            const auto found = recordOf.constFind(QByteArray(record.data() + numberAt, ItemRecord::TextWidth));
+            if (record.text(ItemField::Number).isEmpty() || found == recordOf.constEnd())
+                continue;
+            old.assignBytes(current.record(*found));
+            record.setText(ItemField::StartOfUse, old.text(ItemField::StartOfUse));
         }
+        return true;
+    };
+    LedgerEditLog log{ChangeOperation::ItemImport, true};
+    log.whileLocked = writeStartMonth;
+    result.commit = CommitLedgerFront(dialogs, state, std::move(plan.items), progress, log, adjust);
+    if (!settingsUnfit)
+        result.commit.io = settingsUnfit;
+    if (!result.commit.ok())
         return result;
-    }
+    result.settings = result.commit.finished;
     result.written = int(count);
     state.tables.ItemTableLoaded = false;
     return result;
+}
+
+QString ItemImportStartMonthNotSavedMessage(const IoResult& io)
+{
+    return QStringLiteral("在庫品は取り込みましたが、在庫管理開始年月を保存できませんでした。") + u'\r'
+        + FileFailureLines(io) + u'\r' + QStringLiteral("設定画面で在庫管理開始年月を確かめてください。");
 }
 
 QString ItemImportDoneMessage()

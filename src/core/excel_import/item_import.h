@@ -56,17 +56,25 @@ ItemImportPlan ReadItemImport(const Worksheet& sheet, bool startOfUse);
 WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, ItemImportPlan& plan);
 
 struct ItemImportResult {
-    CommitResult commit;   // io.ok false: nothing was written
+    CommitResult commit;   // io.ok false: nothing was written, the start month neither
     int written = 0;       // items written (records 1..written)
     bool settingsSaved = false;
+    IoResult settings;     // the start month's write, when it failed after the records were written
 };
 
-// Writes the plan: the start month (when the plan has one) into shared settings line 9 and the
-// shared settings file, then records 1..n replaced by the plan's items, later records kept.
+// Writes the plan as one step under the ledger lock: records 1..n replaced by the plan's items,
+// later records kept, and then, before the lock is released, the start month (when the plan has
+// one) into line 9 of the shared settings as the file holds them at that moment, that line only.
+// A failed or cancelled commit writes no start month: what another client stored stays. Shared
+// settings that are damaged or cannot be read refuse the import before anything is written.
 // Afterwards the item number table is rebuilt and ItemTableLoaded cleared. The plan is taken
 // (its items become the records).
 ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPlan plan,
                                  const CommitProgress& progress = {});
+
+// The items were written but the start month could not be (ItemImportResult::settings), title
+// "異常確認".
+QString ItemImportStartMonthNotSavedMessage(const IoResult& io);
 
 // " 在庫品INPExcel　インポートを。" CR " 完了しました。", title "登録確認".
 QString ItemImportDoneMessage();

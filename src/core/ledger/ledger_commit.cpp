@@ -8,6 +8,7 @@
 #include "core/storage/item_number_file.h"
 #include "core/storage/item_record.h"
 #include "core/storage/ledger_damage.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/ledger_file.h"
 #include "core/storage/ledger_image.h"
 #include "core/storage/ledger_lock.h"
@@ -350,8 +351,8 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
                                const LedgerEditLog& log, const LedgerFrontAdjustment& adjust)
 {
     const RecordsBuilder build = [&front, &adjust](LedgerImage& ledger, bool, std::vector<ItemRecord>& records) {
-        if (adjust)
-            adjust(ledger, front);
+        if (adjust && !adjust(ledger, front))
+            return false;
         records = std::move(front);
         const int kept = ledger.count - int(records.size());
         if (kept > 0) {
@@ -386,6 +387,8 @@ int CountAfterSort(ClientSetup& setup, int removedCount)
 
 QString CommitFailureMessage(const IoResult& io)
 {
+    if (IsSettingsDamage(io))
+        return SettingsDamageMessage(io);
     if (io.errorCode == EBADMSG)
         return LedgerDamageMessage(io);
     QString reason;

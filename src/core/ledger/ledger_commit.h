@@ -79,9 +79,9 @@ CommitResult CommitLedgerEdit(Dialogs& dialogs, AppState& state, const LedgerEdi
                               const LedgerEditLog& log = {});
 // The same for an edit that replaces the first records with `front` and keeps the later records
 // of the ledger as it is under the lock; the old first records are never copied beside the new.
-// `adjust`, when given, may change `front` from that ledger first.
+// `adjust`, when given, may change `front` from that ledger first; its false cancels as `edit`'s.
 struct LedgerImage;
-using LedgerFrontAdjustment = std::function<void(const LedgerImage& current, std::vector<ItemRecord>& front)>;
+using LedgerFrontAdjustment = std::function<bool(const LedgerImage& current, std::vector<ItemRecord>& front)>;
 CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<ItemRecord> front,
                                const CommitProgress& progress = {},
                                const LedgerEditLog& log = {}, const LedgerFrontAdjustment& adjust = {});

@@ -6,7 +6,9 @@
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
 #include "core/storage/folder_check.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -23,9 +25,12 @@ bool yes(Dialogs& dialogs, const QString& text)
 // Stores the stop flag and who set it; the other lines stay as other clients left them.
 void storeStop(Dialogs& dialogs, ClientSetup& setup, bool stopped)
 {
-    ChangeSharedSettings(dialogs, setup,
-                         {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
-                          {SharedLine::StopSetBy, stopped ? setup.PcName : QString()}});
+    const IoResult io = ChangeSharedSettings(dialogs, setup,
+                                             {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
+                                              {SharedLine::StopSetBy, stopped ? setup.PcName : QString()}});
+    // Damaged settings are not written over: the user is told what is wrong with them.
+    if (IsSettingsDamage(io))
+        dialogs.inform(Administration, FileFailureLines(io));
 }
 
 // Rights are switched on only by someone who knows the login password, when the folder has one:

@@ -4,6 +4,8 @@
 #include "core/menu/menu_session.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
+#include "core/storage/file_error.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -23,7 +25,9 @@ void storeSwitch(Dialogs& dialogs, ClientSetup& setup, const OptionSwitchLine& l
 {
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
     if (line.shared) {
-        ChangeSharedSettings(dialogs, setup, {{line.line, value}});
+        // Damaged settings are not written over: the user is told what is wrong with them.
+        if (const IoResult io = ChangeSharedSettings(dialogs, setup, {{line.line, value}}); IsSettingsDamage(io))
+            dialogs.inform(QStringLiteral("異常確認"), FileFailureLines(io));
     } else {
         setup.ClientSettings[line.line] = value;
         WriteClientSettings(setup);

@@ -14,6 +14,7 @@
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
 #include "core/storage/platform_file.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 #include "core/storage/transfer_mark.h"
@@ -354,6 +355,9 @@ private:
     // set: the target starts as the source was.
     IoResult writeTargetSettings()
     {
+        // Damaged settings would be read with lines lost: the target does not get them so.
+        if (const IoResult sound = CheckSettingsFileSound(SharedSettingsPath(m_state.setup)); !sound)
+            return sound;
         SettingsLines lines = SharedSettingsInFile(m_state.setup);
         if (m_stopIsOurs) {
             for (const auto& [line, value] : m_stopRelease)

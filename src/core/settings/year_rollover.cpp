@@ -10,6 +10,7 @@
 #include "core/storage/paths.h"
 #include "core/storage/rollover_mark.h"
 #include "core/storage/safe_file.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -84,13 +85,17 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
     RolloverResult result;
     std::optional<RolloverOutcome> refusal;
     IoResult stepFailure; // the copy or the mark
+    IoResult settingsDamage; // the shared settings cannot be written
     bool markWritten = false;
     // Read by the commit after `edit` has run: the edit adds the facts of its mark.
     LedgerEditLog log{ChangeOperation::YearRollover, false};
 
     const LedgerEdit edit = [&](std::vector<ItemRecord>& records) {
         // The decision is taken on the settings as they are now, under the ledger lock: another PC
-        // may have rolled the year over, or stopped all clients, since this screen read them.
+        // may have rolled the year over, or stopped all clients, since this screen read them. On a
+        // damaged file the start month could not be written after the ledger: nothing starts.
+        if (!(settingsDamage = CheckSettingsFileSound(SharedSettingsPath(state.setup))))
+            return false;
         const SettingsLines lines = SharedSettingsInFile(state.setup);
         result.fileMonth = FieldText(lines[SharedLine::StartMonth]);
         if (ReadFlag(lines[SharedLine::StopAll]))
@@ -137,6 +142,11 @@ RolloverResult RollOverLedgerYear(Dialogs& dialogs, AppState& state, const QStri
     const CommitResult commit = CommitLedgerEdit(dialogs, state, edit, progress, log);
     if (refusal) {
         result.outcome = *refusal;
+        return result;
+    }
+    if (!settingsDamage) {
+        result.outcome = RolloverOutcome::CommitFailed;
+        result.io = settingsDamage;
         return result;
     }
     if (!stepFailure) {

@@ -20,7 +20,8 @@ enum class RolloverOutcome {
     MonthChanged,   // the file's start month is no longer the one the user saw
     NotNextYear,    // the new month is not twelve months after the file's
     BackupFailed,   // the copy (or the rollover's mark) could not be written; nothing has changed
-    CommitFailed,   // the ledger could not be replaced; it is as it was, the copy stays
+    CommitFailed,   // the ledger could not be replaced (or the shared settings are damaged or
+                    // unreadable, which the start month needs); it is as it was, a copy made stays
     SettingsFailed, // the ledger is rolled over but the start month could not be written yet; the
                     // mark stays, and the next client to take the ledger lock completes it
 };

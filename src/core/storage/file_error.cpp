@@ -4,6 +4,7 @@
 #include "core/storage/dialogs.h"
 #include "core/storage/file_lock.h"
 #include "core/storage/held_leases.h"
+#include "core/storage/settings_damage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,6 +140,8 @@ bool FileErrorStop(Dialogs& dialogs, AppState& state, int errorCode, const QStri
 
 QString FileFailureLines(const IoResult& io)
 {
+    if (IsSettingsDamage(io))
+        return SettingsDamageMessage(io);
     // A lock that stayed busy: who holds it, instead of a file in use.
     if (const QString holder = LockHolderText(io); !holder.isEmpty())
         return joinLines({QStringLiteral(" 他の端末が使用中です。") + holder, QStringLiteral("　") + io.path});

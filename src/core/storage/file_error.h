@@ -33,7 +33,8 @@ enum class FileErrorKind {
 FileErrorKind ClassifyFileError(int errorCode, const QString& path = QString());
 // The description shown in the message.
 QString DescribeFileError(FileErrorKind kind);
-// A failed file operation as two message lines: " " + its reason, "　" + its path.
+// A failed file operation as two message lines: " " + its reason, "　" + its path; a damaged
+// settings file as SettingsDamageMessage.
 QString FileFailureLines(const IoResult& io);
 
 enum class FileErrorAction { MessageAndEnd, MessageOnly, Nothing };

@@ -6,6 +6,7 @@
 #include "core/storage/item_record.h"
 #include "core/storage/ledger_file.h"
 #include "core/storage/platform_file.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/settings_lines.h"
 
@@ -48,13 +49,6 @@ QString whyUnreadable(const IoResult& opened)
 QString moreLine(int more, const QString& what)
 {
     return QStringLiteral("... and %1 more %2").arg(more).arg(what);
-}
-
-// A line of a settings file must be exactly one double-quoted value without inner quotes.
-bool isOneQuotedValue(const QByteArray& line)
-{
-    return line.size() >= 2 && line.front() == '"' && line.back() == '"'
-        && line.count('"') == 2;
 }
 
 } // namespace
@@ -138,31 +132,22 @@ QStringList CheckSettingsFile(const QString& path, const QString& label, int lim
     }
     const QByteArray bytes = file.readAll();
 
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast(); // the end of the last line, not a line of its own
-    if (lines.size() != SettingsLineCount)
-        problems.append(QStringLiteral("%1: %2 lines, expected %3").arg(label).arg(lines.size()).arg(SettingsLineCount));
-
     QStringList lineProblems;
     int lineProblemCount = 0;
-    auto report = [&](int lineNo, const QString& what) {
+    VisitSettingsDamage(bytes, [&](const SettingsDamage& damage) {
+        if (damage.kind == SettingsDamage::Kind::LineCount) {
+            problems.append(QStringLiteral("%1: %2 lines, expected %3").arg(label).arg(damage.lines).arg(SettingsLineCount));
+            return;
+        }
+        static const QHash<SettingsDamage::Kind, QString> what = {
+            {SettingsDamage::Kind::BadEnd, QStringLiteral("does not end in CR LF")},
+            {SettingsDamage::Kind::NotQuoted, QStringLiteral("is not one double-quoted value")},
+            {SettingsDamage::Kind::NotCp932, QStringLiteral("is not valid cp932")},
+        };
         if (lineProblems.size() < limit)
-            lineProblems.append(QStringLiteral("%1: line %2 %3").arg(label).arg(lineNo).arg(what));
+            lineProblems.append(QStringLiteral("%1: line %2 %3").arg(label).arg(damage.lineNo).arg(what.value(damage.kind)));
         ++lineProblemCount;
-    };
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        QByteArray line = lines[k];
-        const int lineNo = static_cast<int>(k) + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-        else
-            report(lineNo, QStringLiteral("does not end in CR LF"));
-        if (!isOneQuotedValue(line))
-            report(lineNo, QStringLiteral("is not one double-quoted value"));
-        if (!Cp932::isValid(line.constData(), line.size()))
-            report(lineNo, QStringLiteral("is not valid cp932"));
-    }
+    });
     problems += lineProblems;
     if (lineProblemCount > lineProblems.size())
         problems.append(moreLine(lineProblemCount - static_cast<int>(lineProblems.size()),

@@ -6,6 +6,7 @@
 #include "core/storage/folder_check.h"
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
+#include "core/storage/settings_damage.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state)
     // shows (the look at it waits such a moment out) the file is read again.
     if (CheckFolder(state.setup.DataFolder, false).ok() && ReadSharedSettings(state.setup))
         return true;
+    // A file that is there but damaged (cut short) says nothing about the folder: it is repaired
+    // where it is, not left for the client folder.
+    if (IsSettingsDamage(CheckSettingsFileSound(SharedSettingsPath(state.setup))))
+        return false;
     RecoverDataFolder(dialogs, state);
     return false;
 }
@@ -110,7 +115,10 @@ IoResult WriteSharedSettings(ClientSetup& setup)
 {
     for (int i = 1; i <= SettingsLineCount; ++i)
         setup.SharedSettings[i] = FieldText(setup.SharedSettings[i]);
-    return WriteSettingsFile(SharedSettingsPath(setup), setup.SharedSettings);
+    const QString path = SharedSettingsPath(setup);
+    if (const IoResult sound = CheckSettingsFileSound(path); !sound)
+        return sound;
+    return WriteSettingsFile(path, setup.SharedSettings);
 }
 
 bool RecoverDataFolder(Dialogs& dialogs, AppState& state)

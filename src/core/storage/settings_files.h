@@ -38,7 +38,7 @@ IoResult WriteClientSettings(ClientSetup& setup);
 // Reads lines 1..50 from the location above, as ReadClientSettings reads its file.
 bool ReadSharedSettings(ClientSetup& setup);
 // The same; a failure on a data folder other than the client folder then offers the recovery
-// (RecoverDataFolder), unless state.suppressRecovery is set.
+// (RecoverDataFolder), unless state.suppressRecovery is set or the file is there but damaged.
 bool ReadSharedSettingsOrRecover(Dialogs& dialogs, AppState& state);
 
 // The shared settings as the file holds them now, memory not changed: lines the file lacks (a
@@ -47,7 +47,8 @@ SettingsLines SharedSettingsInFile(const ClientSetup& setup);
 // One line of them, as its FieldText.
 QString SharedSettingsLineInFile(const ClientSetup& setup, int line);
 
-// Replaces every line by its FieldText and replaces the file.
+// Replaces every line by its FieldText and replaces the file; a damaged file, or one that is there
+// but cannot be read, is refused (see CheckSettingsFileSound).
 IoResult WriteSharedSettings(ClientSetup& setup);
 
 // Asks whether to fall back to the client folder as data folder and, when the user agrees, does

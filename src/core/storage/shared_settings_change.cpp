@@ -5,6 +5,7 @@
 #include "core/storage/field_text.h"
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 
 #include <QFileInfo>
@@ -25,6 +26,9 @@ IoResult changeLocked(ClientSetup& setup, const SharedSettingsChanges& changes, 
     if (!evenWhenMoved)
         if (const IoResult moved = RefuseWhenMoved(folderOf(path)); !moved)
             return moved;
+    // A damaged file is read with lines lost or changed: writing it would make the loss for good.
+    if (const IoResult sound = CheckSettingsFileSound(path); !sound)
+        return sound;
     // The file as other clients left it; lines it lacks (a new folder, a short file) keep memory's.
     SettingsLines lines = SharedSettingsInFile(setup);
     for (const auto& [line, value] : changes)

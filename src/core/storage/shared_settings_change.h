@@ -2,7 +2,9 @@
 // Every write of the shared settings "Ma在庫品基礎.dat" changes only its own lines: under the
 // settings lock it reads the file as it is now, sets the lines it was given, and replaces the file
 // in one rename. What other clients stored meanwhile (the stop of all clients, the login switch,
-// the start month, the list sizes) stays. A folder whose data have moved is not written.
+// the start month, the list sizes) stays. A folder whose data have moved is not written, nor a
+// damaged file (EBADMSG, see settings_damage.h) or one that is there but cannot be read: it waits
+// for the repair.
 #include "core/storage/file_lock.h"
 #include "core/storage/io_result.h"
 
@@ -33,7 +35,7 @@ private:
 };
 
 // Takes the lock, changes the lines and replaces the file. A missing file is written whole from
-// memory with the changes. On success memory holds what the file holds now (other clients' lines
+// memory with the changes; a damaged or unreadable file is refused. On success memory holds what the file holds now (other clients' lines
 // included); on a failure memory is unchanged.
 IoResult ChangeSharedSettings(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChanges& changes);
 

@@ -8,6 +8,7 @@
 #include "core/storage/moved_folder.h"
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
+#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -135,6 +136,9 @@ IoResult StoreVocabularyLists(Dialogs& dialogs, AppState& state)
         return taken;
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return moved;
+    // The counts go into the settings: with those damaged no list is written either.
+    if (const IoResult sound = CheckSettingsFileSound(SharedSettingsPath(state.setup)); !sound)
+        return sound;
     const IoResult lists = WriteVocabularyLists(state);
     SharedSettingsChanges counts;
     for (int list = VocabularyTable::FirstUsedList; list <= VocabularyTable::LastUsedList; ++list)
@@ -160,6 +164,8 @@ AddWordResult AddWordToList(Dialogs& dialogs, AppState& state, int list, const Q
         return failed(taken);
     if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
         return failed(moved);
+    if (const IoResult sound = CheckSettingsFileSound(SharedSettingsPath(state.setup)); !sound)
+        return failed(sound);
 
     // The list as its file holds it now, under the lock: another PC may have added, changed or
     // removed words since this one read the lists, and writing the list of memory would undo that.

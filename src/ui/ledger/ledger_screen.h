@@ -66,6 +66,9 @@ public:
     // Asks whether to repair the damaged ledger (after a write it refused) and does it on Yes:
     // the report is shown and the list shows the repaired ledger from page 1.
     void offerLedgerRepair(const QString& why = QString());
+    // Asks whether to repair the damaged shared settings and does it on Yes: the report is shown and
+    // the list follows the settings written.
+    void offerSettingsRepair(const IoResult& damage);
 
     // The item-number jump box: the item with the typed (or scanned) number into the frame.
     void jumpToItemNumber();
