@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Answer = Dialogs::Answer;
@@ -537,8 +539,9 @@ TEST_F(DataFolderTransferTest, AnotherClientHoldingTheLedgerStopsTheTransferBefo
 {
     registerServer();
     const QByteArray settings = TempClient::readBytes(client.clientFolder() + SettingsFileName::Shared);
+    // Another client's lock: taken on a thread of its own, as this process's thread holds none.
     FileLock held(client.clientFolder() + DataFileName::LedgerLock, QStringLiteral("the ledger lock"));
-    ASSERT_TRUE(held.take());
+    std::thread([&held] { ASSERT_TRUE(held.take()); }).join();
     const TransferResult result = transfer(); // waits for the lock as long as every writer does
 
     EXPECT_EQ(result.outcome, TransferOutcome::NotTransferred);

@@ -128,8 +128,12 @@ ImportRunResult runItemImport(Dialogs& dialogs, AppState& state, ImportRunMode m
     result.written = applied.written;
     if (view.showCount)
         view.showCount(result.written);
-    if (!applied.settings)
+    if (!applied.settings) {
+        // Not done: the items stand, counted from a start month that is not theirs.
+        result.outcome = ImportOutcome::PartlyWritten;
         report.tell(ImportText::ErrorTitle, ItemImportStartMonthNotSavedMessage(applied.settings));
+        return result;
+    }
     if (result.overCapacity)
         report.tell(ImportProblemTitle(), ItemImportCapacityMessage());
     else if (mode == ImportRunMode::Interactive)

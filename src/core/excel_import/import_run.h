@@ -28,6 +28,7 @@ enum class ImportOutcome {
     Unreadable,  // no import folder, or the workbook is missing or cannot be read; nothing written
     Declined,    // the user chose not to go on after the problem summary; nothing written
     WriteFailed, // the files could not be written; the ledger or the lists are as before
+    PartlyWritten, // the items were written, the start month that goes with them was not (told)
 };
 
 struct ImportRunResult {

@@ -41,6 +41,9 @@ struct EntryPlace {
 // What a click on an item-row cell asks the screen to open.
 enum class CellAction { None, TextEntry, EntryPad, YearMonthChooser };
 
+// What storing a correction found under the ledger lock (item_store.cpp).
+struct CorrectionVerdict;
+
 struct StoreOutcome {
     enum class Status { Stored, Refused, Declined, Failed };
     Status status = Status::Failed;
@@ -116,6 +119,7 @@ private:
     bool duplicateAccepted(const QString& number, bool asking);
     StoreOutcome storeNew();
     StoreOutcome storeCorrection();
+    CorrectionVerdict correctUnderLock(int recordNo, const std::optional<ItemRecord>& expected);
     void afterStore(StoreOutcome& outcome, double oldValue);
 
     Dialogs& m_dialogs;

@@ -25,10 +25,16 @@ namespace {
 
 const QString Title = QStringLiteral("登録確認");
 
-void informBusy(Dialogs& dialogs)
+QString busyText(const IoResult& io)
 {
-    dialogs.inform(Title, QStringLiteral("他のクライアントが台帳を更新中です。") + u'\r'
-                              + QStringLiteral("しばらくしてからもう一度登録してください。"));
+    const QString holder = LockHolderText(io);
+    return QStringLiteral("他のクライアントが台帳を更新中です。") + u'\r' + (holder.isEmpty() ? QString() : holder + u'\r')
+        + QStringLiteral("しばらくしてからもう一度登録してください。");
+}
+
+void informBusy(Dialogs& dialogs, const IoResult& io)
+{
+    dialogs.inform(Title, busyText(io));
 }
 
 // The reason is given where the failing call said why (a full disk, a folder without permission,
@@ -37,14 +43,6 @@ void informWriteFailure(Dialogs& dialogs, const IoResult& io, StoreOutcome& outc
 {
     dialogs.inform(Title, LedgerWriteFailureMessage(io, partLeft));
     outcome.ledgerDamaged = io.errorCode == EBADMSG;
-}
-
-void informLockFailure(Dialogs& dialogs, const IoResult& io, StoreOutcome& outcome)
-{
-    if (io.errorCode == EBUSY)
-        informBusy(dialogs);
-    else
-        informWriteFailure(dialogs, io, outcome);
 }
 
 } // namespace
@@ -105,7 +103,7 @@ StoreOutcome EditSession::storeNew()
         outcome.status = StoreOutcome::Status::Refused;
         return outcome;
     case AppendResult::Status::Busy:
-        informBusy(m_dialogs);
+        informBusy(m_dialogs, appended.io);
         return outcome;
     case AppendResult::Status::Failed:
         informWriteFailure(m_dialogs, appended.io, outcome, appended.partLeft);
@@ -122,80 +120,55 @@ StoreOutcome EditSession::storeNew()
     return outcome;
 }
 
+// What storing a correction found under the lock; told once the lock is released.
+struct CorrectionVerdict {
+    enum class Kind { Stored, Refused, Failed, ChangedMeanwhile };
+    Kind kind = Kind::Failed;
+    QString message;           // Refused and Failed: what to tell
+    bool ledgerDamaged = false;
+    ItemRecord onDisk;         // ChangedMeanwhile: the record as another client stored it
+    double oldValue = 0;       // Stored: the stock value the record had
+    std::optional<IoResult> logWritten;
+};
+
+namespace {
+
+CorrectionVerdict refused(const QString& message)
+{
+    CorrectionVerdict verdict;
+    verdict.kind = CorrectionVerdict::Kind::Refused;
+    verdict.message = message;
+    return verdict;
+}
+
+CorrectionVerdict failed(const IoResult& io, bool partLeft = false)
+{
+    CorrectionVerdict verdict;
+    verdict.message = LedgerWriteFailureMessage(io, partLeft);
+    verdict.ledgerDamaged = io.errorCode == EBADMSG;
+    return verdict;
+}
+
+} // namespace
+
 StoreOutcome EditSession::storeCorrection()
 {
     StoreOutcome outcome;
     const int recordNo = m_recordNo;
     std::optional<ItemRecord> expected = m_loaded;
-    double oldValue = 0;
-    std::optional<IoResult> logWritten;
     for (;;) {
-        LedgerLock lock(m_dialogs, m_state);
-        if (const IoResult taken = lock.take(); !taken) {
-            informLockFailure(m_dialogs, taken, outcome);
-            return outcome;
-        }
-        LedgerCloser closer(m_state.ledger);
-        if (const IoResult opened = OpenLedger(m_state); !opened) {
-            informWriteFailure(m_dialogs, opened, outcome);
-            return outcome;
-        }
-        // A damaged ledger is not written on; the record is written in place only where the
-        // file is a whole number of sound records at its end and the record itself is sound.
-        if (const IoResult sound = CheckLedgerEnd(*m_state.ledger.file); !sound) {
-            informWriteFailure(m_dialogs, sound, outcome);
-            return outcome;
-        }
-        const std::optional<ItemRecord> read =
-            recordNo >= 1 && recordNo <= m_state.ledger.RecordCount ? ReadRecord(m_state.ledger, recordNo) : std::nullopt;
-        if (!read) {
-            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
-                                              + QStringLiteral(" の在庫品が台帳にありません。") + u'\r'
-                                              + QStringLiteral("一覧を開き直してから訂正してください。"));
+        const CorrectionVerdict verdict = correctUnderLock(recordNo, expected);
+        // The lock is released: whatever is told now keeps no other client waiting.
+        switch (verdict.kind) {
+        case CorrectionVerdict::Kind::Refused:
+            m_dialogs.inform(Title, verdict.message);
             outcome.status = StoreOutcome::Status::Refused;
             return outcome;
-        }
-        const ItemRecord onDisk = *read;
-        if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state.setup), onDisk.data(), ItemRecord::Length, recordNo);
-            !sound) {
-            informWriteFailure(m_dialogs, sound, outcome);
+        case CorrectionVerdict::Kind::Failed:
+            m_dialogs.inform(Title, verdict.message);
+            outcome.ledgerDamaged = verdict.ledgerDamaged;
             return outcome;
-        }
-        // A new ledger year since the item was read: what was entered belongs to the year before.
-        const LedgerStamp now = currentStamp();
-        if (m_loadedStamp && now.startMonth != m_loadedStamp->startMonth) {
-            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
-                                              + QStringLiteral(" の在庫品を読み込んだ後に、他のクライアントで年度更新（")
-                                              + m_loadedStamp->startMonth + QStringLiteral(" → ") + now.startMonth
-                                              + QStringLiteral("）が行われました。") + u'\r'
-                                              + QStringLiteral("入力した内容は前の年度のものなので登録しません。") + u'\r'
-                                              + QStringLiteral("在庫品を開き直してから入力してください。"));
-            outcome.status = StoreOutcome::Status::Refused;
-            return outcome;
-        }
-        // Another item at this number: a sort or a deletion on another client moved the one
-        // loaded. Writing it here would destroy that other item, so nothing is asked or written.
-        if (expected && onDisk.text(ItemField::Number) != expected->text(ItemField::Number)) {
-            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
-                                              + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの並べ替えか削除で移動しました。")
-                                              + u'\r' + QStringLiteral("一覧を開き直してから訂正してください。"));
-            outcome.status = StoreOutcome::Status::Refused;
-            return outcome;
-        }
-        // The whole ledger was rewritten (a sort, a deletion, an import, a rollover) and the item
-        // with it: the frame's copy is older than that rewrite, and writing it back would undo it.
-        const bool rewritten = m_loadedStamp && m_loadedStamp->ledger && now.ledger && *now.ledger != *m_loadedStamp->ledger;
-        if (expected && !(onDisk == *expected) && rewritten) {
-            m_dialogs.inform(Title, QStringLiteral(" No ") + QString::number(recordNo)
-                                              + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの一括処理（並べ替え・削除・インポート・年度更新）で書き換えられました。")
-                                              + u'\r' + QStringLiteral("古い内容で上書きしないよう、登録しません。") + u'\r'
-                                              + QStringLiteral("在庫品を開き直してから訂正してください。"));
-            outcome.status = StoreOutcome::Status::Refused;
-            return outcome;
-        }
-        if (expected && !(onDisk == *expected)) {
-            CloseLedger(m_state.ledger);
-            lock.release();
+        case CorrectionVerdict::Kind::ChangedMeanwhile: {
             const QString question = QStringLiteral(" No ") + QString::number(recordNo)
                 + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントで登録されています。") + u'\r'
                 + QStringLiteral("その変更を上書きして登録しますか？　");
@@ -203,34 +176,96 @@ StoreOutcome EditSession::storeCorrection()
                 outcome.status = StoreOutcome::Status::Declined;
                 return outcome;
             }
-            expected = onDisk;
+            // Stored over the record as it was seen, and again only if nobody changed it since.
+            expected = verdict.onDisk;
             continue;
         }
-        oldValue = onDisk.textNumber(ItemField::StockValue);
-        m_item.setRecordEnd();
-        const IoResult written = WriteRecord(m_state, recordNo, m_item);
-        if (!written) {
-            // A write that stopped part-way (a full copy-on-write disk, a lost share) is undone
-            // with the record as it was; where even that fails, the message says so.
-            const bool restored = bool(WriteRecord(m_state, recordNo, onDisk));
-            informWriteFailure(m_dialogs, written, outcome, !restored);
+        case CorrectionVerdict::Kind::Stored:
+            if (verdict.logWritten)
+                ReportChangeLogResult(m_dialogs, m_state, *verdict.logWritten);
+            rememberLoaded(m_item);
+            outcome.status = StoreOutcome::Status::Stored;
+            outcome.recordNo = recordNo;
+            afterStore(outcome, verdict.oldValue);
             return outcome;
         }
-        // The change log's line, still under the lock; a store that changed nothing has none.
-        if (!(onDisk == m_item)) {
-            ChangeLog log = ItemChangeLog(m_state, ChangeOperation::Correction);
-            log.addChange(recordNo, onDisk, m_item);
-            logWritten = log.write();
-        }
-        break;
     }
-    if (logWritten)
-        ReportChangeLogResult(m_dialogs, m_state, *logWritten);
-    rememberLoaded(m_item);
-    outcome.status = StoreOutcome::Status::Stored;
-    outcome.recordNo = recordNo;
-    afterStore(outcome, oldValue);
-    return outcome;
+}
+
+// Under the ledger lock: compares the record on the disk with the one loaded and writes the
+// correction, or says why not. Asks and tells nothing.
+CorrectionVerdict EditSession::correctUnderLock(int recordNo, const std::optional<ItemRecord>& expected)
+{
+    LedgerLock lock(m_dialogs, m_state, ChangeOperation::Correction);
+    if (const IoResult taken = lock.take(); !taken) {
+        if (taken.errorCode != EBUSY)
+            return failed(taken);
+        CorrectionVerdict busy;
+        busy.message = busyText(taken);
+        return busy;
+    }
+    LedgerCloser closer(m_state.ledger);
+    if (const IoResult opened = OpenLedger(m_state); !opened)
+        return failed(opened);
+    // A damaged ledger is not written on; the record is written in place only where the
+    // file is a whole number of sound records at its end and the record itself is sound.
+    if (const IoResult sound = CheckLedgerEnd(*m_state.ledger.file); !sound)
+        return failed(sound);
+    const std::optional<ItemRecord> read =
+        recordNo >= 1 && recordNo <= m_state.ledger.RecordCount ? ReadRecord(m_state.ledger, recordNo) : std::nullopt;
+    if (!read)
+        return refused(QStringLiteral(" No ") + QString::number(recordNo) + QStringLiteral(" の在庫品が台帳にありません。")
+                       + u'\r' + QStringLiteral("一覧を開き直してから訂正してください。"));
+    const ItemRecord onDisk = *read;
+    if (const IoResult sound = CheckLedgerBytes(LedgerPath(m_state.setup), onDisk.data(), ItemRecord::Length, recordNo);
+        !sound)
+        return failed(sound);
+    // A new ledger year since the item was read: what was entered belongs to the year before.
+    const LedgerStamp now = currentStamp();
+    if (m_loadedStamp && now.startMonth != m_loadedStamp->startMonth)
+        return refused(QStringLiteral(" No ") + QString::number(recordNo)
+                       + QStringLiteral(" の在庫品を読み込んだ後に、他のクライアントで年度更新（") + m_loadedStamp->startMonth
+                       + QStringLiteral(" → ") + now.startMonth + QStringLiteral("）が行われました。") + u'\r'
+                       + QStringLiteral("入力した内容は前の年度のものなので登録しません。") + u'\r'
+                       + QStringLiteral("在庫品を開き直してから入力してください。"));
+    // Another item at this number: a sort or a deletion on another client moved the one
+    // loaded. Writing it here would destroy that other item, so nothing is asked or written.
+    if (expected && onDisk.text(ItemField::Number) != expected->text(ItemField::Number))
+        return refused(QStringLiteral(" No ") + QString::number(recordNo)
+                       + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの並べ替えか削除で移動しました。") + u'\r'
+                       + QStringLiteral("一覧を開き直してから訂正してください。"));
+    // The whole ledger was rewritten (a sort, a deletion, an import, a rollover) and the item
+    // with it: the frame's copy is older than that rewrite, and writing it back would undo it.
+    const bool rewritten = m_loadedStamp && m_loadedStamp->ledger && now.ledger && *now.ledger != *m_loadedStamp->ledger;
+    if (expected && !(onDisk == *expected) && rewritten)
+        return refused(QStringLiteral(" No ") + QString::number(recordNo)
+                       + QStringLiteral(" の在庫品は、読み込んだ後に他のクライアントの一括処理（並べ替え・削除・インポート・年度更新）で書き換えられました。")
+                       + u'\r' + QStringLiteral("古い内容で上書きしないよう、登録しません。") + u'\r'
+                       + QStringLiteral("在庫品を開き直してから訂正してください。"));
+    if (expected && !(onDisk == *expected)) {
+        CorrectionVerdict verdict;
+        verdict.kind = CorrectionVerdict::Kind::ChangedMeanwhile;
+        verdict.onDisk = onDisk;
+        return verdict;
+    }
+    m_item.setRecordEnd();
+    if (const IoResult written = WriteRecord(m_state, recordNo, m_item); !written) {
+        // A write that stopped part-way (a full copy-on-write disk, a lost share) is undone
+        // with the record as it was; where even that fails, the message says so. A write
+        // refused because the lock was lost wrote nothing.
+        const bool restored = written.errorCode == ENOLCK || bool(WriteRecord(m_state, recordNo, onDisk));
+        return failed(written, !restored);
+    }
+    CorrectionVerdict verdict;
+    verdict.kind = CorrectionVerdict::Kind::Stored;
+    verdict.oldValue = onDisk.textNumber(ItemField::StockValue);
+    // The change log's line, still under the lock; a store that changed nothing has none.
+    if (!(onDisk == m_item)) {
+        ChangeLog log = ItemChangeLog(m_state, ChangeOperation::Correction);
+        log.addChange(recordNo, onDisk, m_item);
+        verdict.logWritten = log.write();
+    }
+    return verdict;
 }
 
 // The item number table and the total stock value follow the store; a table that misses rows

@@ -74,10 +74,13 @@ bool HeldLeases::holdsContents(const QByteArray& contents)
     return false;
 }
 
-bool HeldLeases::any()
+bool HeldLeases::heldByThisThread()
 {
     std::lock_guard<std::mutex> guard(registryMutex());
-    return !registry().isEmpty();
+    for (const std::shared_ptr<Lease>& lease : registry())
+        if (lease->takenBy == std::this_thread::get_id())
+            return true;
+    return false;
 }
 
 IoResult HeldLeases::confirm(const QString& path)

@@ -15,6 +15,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 struct Lease {
     Lease(QString lockPath, QString ownerPath, QByteArray contents, qint64 renewedAtMs)
@@ -25,6 +26,7 @@ struct Lease {
     const QString lockPath;
     const QString ownerPath;
     const QByteArray contents;          // the owner lines this holder wrote
+    const std::thread::id takenBy = std::this_thread::get_id();
     std::atomic<qint64> renewedAtMs;    // BootClockMs() when the last confirmed renewal began
     std::atomic<bool> lost{false};      // another holder's lines were seen, or the lease ran out
 
@@ -43,8 +45,9 @@ public:
     static void remove(const Lease* lease);
     // True when one of this process's locks has these owner lines.
     static bool holdsContents(const QByteArray& contents);
-    // True while this process holds any lock (a question asked now would keep other clients out).
-    static bool any();
+    // True while the calling thread holds a lock (a question it asked now would keep the other
+    // clients out until it is answered).
+    static bool heldByThisThread();
     // Checks every lease this process holds (a lease is read from its owner file at most once).
     // Fails with ENOLCK, naming `path`, when one was lost.
     static IoResult confirm(const QString& path);

@@ -1,9 +1,16 @@
 #include "core/storage/scripted_dialogs.h"
 
+#include "core/storage/held_leases.h"
+
+#include <QDebug>
 #include <QStringList>
 
 void ScriptedDialogs::record(const Shown& shown)
 {
+    // A box that waits for a person while this process holds a lock keeps every other client
+    // out for as long as it stays open. The test entry point fails the test on this line.
+    if (!shown.notice && HeldLeases::heldByThisThread())
+        qCritical().noquote() << QStringLiteral("%1 %2: %3").arg(QLatin1String(LockedPromptTag), shown.title, shown.text);
     m_shown.append(shown);
     if (m_observer)
         m_observer(shown);
@@ -21,6 +28,13 @@ Dialogs::Answer ScriptedDialogs::nextAnswer()
 void ScriptedDialogs::inform(const QString& title, const QString& text)
 {
     record({false, title, text});
+}
+
+void ScriptedDialogs::notify(const QString& title, const QString& text)
+{
+    Shown shown{false, title, text};
+    shown.notice = true;
+    record(shown);
 }
 
 Dialogs::Answer ScriptedDialogs::ask(const QString& title, const QString& text)

@@ -18,9 +18,15 @@ public:
         bool secret = false;     // the prompt masks what is typed
         bool defaultNo = false;  // a question whose default button is No
         bool withCancel = false; // a question with Yes, No and Cancel
+        bool notice = false;     // a message that does not wait (Dialogs::notify)
     };
 
+    // Starts the critical message logged when a box that waits for a person is shown by a thread
+    // that holds a lock (tests fail on it).
+    static constexpr const char* LockedPromptTag = "Dialogs: shown while a lock is held:";
+
     void inform(const QString& title, const QString& text) override;
+    void notify(const QString& title, const QString& text) override;
     Answer ask(const QString& title, const QString& text) override;
     Answer askDefaultNo(const QString& title, const QString& text) override;
     std::optional<QString> askText(const QString& title, const QString& prompt, bool secret) override;
