@@ -209,14 +209,15 @@ private:
         if (done)
             return;
         followMovedData();
-        // The reason of the failure: what the program said (the first line), digits masked so
-        // that refusals of the same kind count together.
+        // The reason of the failure: what the program said (the first two lines: a failed write
+        // gives its reason on the second), digits masked so that refusals of the same kind count
+        // together.
         QString why = m_why;
         if (why.isEmpty() && !m_dialogs.shown().isEmpty())
             why = m_dialogs.shown().back().text;
-        why = why.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0, QString::SectionSkipEmpty).simplified();
+        why = why.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 1, QString::SectionSkipEmpty).simplified();
         why.replace(QRegularExpression(QStringLiteral("[0-9]+")), QStringLiteral("#"));
-        m_reasons[{kind, why.isEmpty() ? QStringLiteral("(no message)") : why.left(120)}] += 1;
+        m_reasons[{kind, why.isEmpty() ? QStringLiteral("(no message)") : why.left(160)}] += 1;
     }
 
     // tev-cli --client-folder FOLDER ARGS; true on exit status 0. stderr becomes the reason.
