@@ -47,7 +47,10 @@ QString WorkbookDateText(double serial)
     const QString clock = time.toString(QStringLiteral("HH:mm:ss"));
     if (days == 0)
         return clock;
-    const QString date = QDate(1899, 12, 30).addDays(days).toString(QStringLiteral("yyyy/MM/dd"));
+    // The spreadsheet program counts 1900 as a leap year: its days before March 1900 are shown
+    // one day later than the calendar's, and day 60 is 1900/02/29.
+    const QString date = days == 60 ? QStringLiteral("1900/02/29")
+                                    : QDate(1899, 12, days < 60 ? 31 : 30).addDays(days).toString(QStringLiteral("yyyy/MM/dd"));
     return seconds % 86400 == 0 ? date : date + u' ' + clock;
 }
 
