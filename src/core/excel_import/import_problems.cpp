@@ -31,6 +31,15 @@ QString problemLines(const QList<ImportProblem>& problems, int maxLines)
     return text;
 }
 
+// A value with line breaks on one line: each break as "↵".
+QString lineBreaksShown(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("↵"));
+    for (const QChar c : {QChar(u'\n'), QChar(u'\r'), QChar(0x0B), QChar(0x0C), QChar(0x85), QChar(0x2028), QChar(0x2029)})
+        value.replace(c, u'↵');
+    return value;
+}
+
 } // namespace
 
 QString WorkbookSizeText(const WorkbookStatus& status)
@@ -55,8 +64,7 @@ QString ImportProblemLine(const ImportProblem& problem)
     case Kind::DateInNumber:
         return place(problem) + QStringLiteral("数値の欄に日付・時刻「%1」があります").arg(problem.value);
     case Kind::LineBreak:
-        return place(problem)
-            + QStringLiteral("セル内に改行があります（%1）").arg(QString(problem.value).replace(QStringLiteral("\r\n"), QStringLiteral("↵")).replace(u'\n', u'↵').replace(u'\r', u'↵'));
+        return place(problem) + QStringLiteral("セル内に改行があります（%1）").arg(lineBreaksShown(problem.value));
     case Kind::SheetHidden:
         return QStringLiteral("読み込むのは先頭のシート「%1」ですが、このシートは非表示です").arg(problem.value);
     case Kind::SheetNotActive:
