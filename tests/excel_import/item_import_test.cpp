@@ -272,6 +272,15 @@ TEST(ItemImportRead, ADateAndTheSheetReadGiveTheSameProblemsFromBothFormats)
     }
 }
 
+TEST(ItemImportRead, AStartMonthTheSpreadsheetMadeADateIsItsYearAndMonth)
+{
+    auto book = Workbook::createBlank(QString());
+    Worksheet& sheet = book->sheet();
+    sheet.setDate(4, 15, double(QDate(1899, 12, 30).daysTo(QDate(2021, 7, 1)))); // O4: "2021/07" typed
+    sheet.setText(4, 16, u"2026/04月"_s);
+    EXPECT_EQ(ReadItemImport(sheet, false).startMonth, u"2021/07"_s);
+}
+
 TEST(ItemImportRead, ANameWithoutItsResultIsNoEndOfTheItems)
 {
     auto book = Workbook::createBlank(QString());

@@ -228,8 +228,10 @@ ItemImportReader::~ItemImportReader() = default;
 
 bool ItemImportReader::take(const SheetRowCells& row)
 {
+    // A year-month typed into a General cell becomes a date: read as its date text
+    // ("2020/05/01"), whose first seven characters are the year-month, from either file format.
     if (row.row() == StartMonthRow)
-        m_plan.startMonth = ImportStartMonth(row.text(15), row.text(16));
+        m_plan.startMonth = ImportStartMonth(ReadImportCell(row, 15).text, ReadImportCell(row, 16).text);
     return m_pairs->pairs.take(row);
 }
 
