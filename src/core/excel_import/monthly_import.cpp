@@ -67,8 +67,8 @@ void readMonthTotal(const SheetRowCells& row, QString& into, MonthlyPair& pair)
         why = Why::NotANumber;
         break;
     }
-    // The entry pad takes no quantity below zero: a negative total would stand in its month
-    // while the totals and the stock could not follow.
+    // Quantities are zero or more: a negative receipt would take stock away, and a negative
+    // issue add it, past the stock check an issue gets.
     if (!why && !cell.text.isEmpty() && ReadNumber(cell.text) < 0)
         why = Why::Negative;
     else if (!why && cell.text.size() > ItemRecord::QtyWidth)
