@@ -46,7 +46,7 @@ QString ImportInputPath(const QString& command, const AppState& state, const Imp
 }
 
 bool ImportInputReadable(const QString& command, const WorkbookStatus& status, const QString& path,
-                         const QList<ImportProblem>& problems)
+                         const QList<ImportProblem>& problems, bool check)
 {
     if (!status) {
         PrintImportMessage(command, ImportWorkbookFailureMessage(status, path));
@@ -55,6 +55,10 @@ bool ImportInputReadable(const QString& command, const WorkbookStatus& status, c
     PrintImportProblems(command, problems);
     if (ImportIsRefused(problems)) {
         PrintImportMessage(command, ImportRefusalMessage(problems));
+        return false;
+    }
+    if (!check && ImportNeedsConfirmation(problems)) {
+        PrintImportMessage(command, ImportSheetRefusalMessage(problems));
         return false;
     }
     return true;

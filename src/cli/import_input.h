@@ -10,6 +10,11 @@ class Invocation;
 struct AppState;
 struct WorkbookStatus;
 
+// The exit status of an import that wrote its data but went on past problems it listed (cut
+// texts, duplicate item numbers, items over capacity, an unknown item where the monthly import
+// stopped, …): not 0, so that a scheduled run notices.
+constexpr int ExitImportedPastProblems = 3;
+
 struct ImportArguments {
     QString file;       // absolute; empty: the workbook in the import folder
     bool check = false; // only report the problems, write nothing
@@ -24,9 +29,10 @@ QString ImportInputPath(const QString& command, const AppState& state, const Imp
                         const QString& xlsName);
 
 // After reading: prints the problems the check found; false after printing why when the
-// workbook could not be read or holds cells whose values cannot be read (nothing is written).
+// workbook could not be read or holds values the import cannot store (nothing is written). An
+// import (not `check`) also refuses a sheet problem that only a user on the screen may accept.
 bool ImportInputReadable(const QString& command, const WorkbookStatus& status, const QString& path,
-                         const QList<ImportProblem>& problems);
+                         const QList<ImportProblem>& problems, bool check);
 
 // A message of the screens on stderr, its CR-joined lines as separate lines.
 void PrintImportMessage(const QString& command, const QString& text);

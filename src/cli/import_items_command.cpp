@@ -1,6 +1,8 @@
 // import-items [FILE] [--check]: the item import from "Mb在庫品INP" (or FILE). The problems the
-// check finds go to stderr and the import goes on, except past a cell whose value cannot be
-// read; with --check nothing is written and problems make the exit status 1.
+// check finds go to stderr and the import goes on, except past a value it cannot store or a
+// first sheet that is hidden or not the one the workbook opens on (exit 1, nothing written); an
+// import that went on past problems exits with ExitImportedPastProblems. With --check nothing is
+// written and problems make the exit status 1.
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/import_input.h"
@@ -29,7 +31,7 @@ int RunImportItems(Invocation& invocation)
     ItemImportPlan plan;
     const WorkbookStatus status =
         ReadItemImportWorkbook(path, ReadFlag(state->setup.SharedSettings[SharedLine::StartOfUse]), plan);
-    if (!ImportInputReadable(command, status, path, plan.problems))
+    if (!ImportInputReadable(command, status, path, plan.problems, arguments->check))
         return ExitFailed;
     if (arguments->check) {
         PrintOut(QStringLiteral("checked: %1\n").arg(plan.items.size()));
@@ -37,6 +39,7 @@ int RunImportItems(Invocation& invocation)
     }
 
     const bool overCapacity = plan.overCapacity();
+    const bool problems = !plan.problems.isEmpty();
     const ItemImportResult result = ApplyItemImport(invocation.dialogs(), *state, std::move(plan));
     if (!result.commit.ok()) {
         PrintImportMessage(command, CommitFailureMessage(result.commit.io));
@@ -47,9 +50,7 @@ int RunImportItems(Invocation& invocation)
         PrintImportMessage(command, ItemImportStartMonthNotSavedMessage(result.settings));
         return ExitFailed;
     }
-    if (overCapacity) {
+    if (overCapacity)
         PrintImportMessage(command, ItemImportCapacityMessage());
-        return ExitFailed;
-    }
-    return ExitSuccess;
+    return problems || overCapacity ? ExitImportedPastProblems : ExitSuccess;
 }

@@ -1,9 +1,13 @@
 // import-monthly [FILE] [--check]: the monthly in/out totals of the daily workbook
-// "M在庫資料/Mb入出庫月報" (or FILE) into the months of the ledger year. What the screen tells
-// after the import (the unknown item where it stopped, items left with negative stock) goes to
-// stderr, with the count of skipped pairs; --check computes the same and writes nothing.
+// "M在庫資料/Mb入出庫月報" (or FILE) into the months of the ledger year. A total it cannot store
+// (text, a date, a negative number, a second pair for the same item and month) or a first sheet
+// that is hidden or not the one the workbook opens on refuses it (exit 1, nothing written). What
+// the screen tells after the import (the unknown item where it stopped, items left with negative
+// stock) goes to stderr and makes the exit status ExitImportedPastProblems, with the count of
+// skipped pairs; --check computes the same, writes nothing and exits 1 when it found any of it.
 #include "cli/command.h"
 #include "cli/console_output.h"
+#include "cli/import_input.h"
 #include "core/excel_import/import_workbook_path.h"
 #include "core/excel_import/monthly_import.h"
 #include "core/storage/app_state.h"
@@ -44,6 +48,8 @@ int RunImportMonthly(Invocation& invocation)
     const QString path = file.isEmpty() ? DailyInOutWorkbookPath(state->setup) : file;
     const MonthlyImportResult result = ImportMonthlyWorkbook(
         invocation.dialogs(), *state, path, {}, check ? MonthlyImportWrite::CheckOnly : MonthlyImportWrite::Commit);
+    if (check)
+        PrintImportProblems(CommandName, result.sheet);
     if (const QString refusal = MonthlyImportRefusal(result, path); !refusal.isEmpty()) {
         printMessage(refusal);
         return ExitFailed;
@@ -59,5 +65,7 @@ int RunImportMonthly(Invocation& invocation)
                        .arg(CommandName)
                        .arg(result.skipped));
     PrintOut(QStringLiteral("%1: %2\n").arg(check ? QStringLiteral("checked") : QStringLiteral("imported")).arg(result.applied));
-    return ExitSuccess;
+    if (check)
+        return result.sheet.isEmpty() && !result.hasNotes() ? ExitSuccess : ExitFailed;
+    return result.hasNotes() ? ExitImportedPastProblems : ExitSuccess;
 }

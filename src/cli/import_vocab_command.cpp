@@ -1,6 +1,9 @@
 // import-vocab [FILE] [--check]: the word lists 2..6 from "Mb在庫品項目INP" (or FILE). The
-// problems the check finds go to stderr and the import goes on, except past a cell whose value
-// cannot be read; with --check nothing is written and problems make the exit status 1.
+// problems the check finds go to stderr and the import goes on, except past a value it cannot
+// store (a formula without its result, a word with a line break) or a first sheet that is hidden
+// or not the one the workbook opens on (exit 1, nothing written); an import that went on past
+// problems exits with ExitImportedPastProblems. With --check nothing is written and problems
+// make the exit status 1.
 #include "cli/command.h"
 #include "cli/console_output.h"
 #include "cli/import_input.h"
@@ -29,7 +32,7 @@ int RunImportVocab(Invocation& invocation)
         return ExitFailed;
     VocabularyImportPlan plan;
     const WorkbookStatus status = ReadVocabularyImportWorkbook(path, plan);
-    if (!ImportInputReadable(command, status, path, plan.problems))
+    if (!ImportInputReadable(command, status, path, plan.problems, arguments->check))
         return ExitFailed;
     qsizetype words = 0;
     for (const QStringList& list : plan.lists)
@@ -50,5 +53,5 @@ int RunImportVocab(Invocation& invocation)
         return ExitFailed;
     }
     PrintOut(QStringLiteral("imported: %1\n").arg(words));
-    return ExitSuccess;
+    return plan.problems.isEmpty() ? ExitSuccess : ExitImportedPastProblems;
 }

@@ -1,5 +1,5 @@
 // move ITEMNO --month M (--in Q | --out Q) [--set]: a received or issued quantity of one month,
-// through the same entry, stock check and store as the entry pad and "登　録".
+// through the same entry, stock check and store as the entry pad and "登　録". Q is zero or more.
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/console_output.h"
@@ -33,6 +33,12 @@ int RunMove(Invocation& invocation)
     const auto quantity = ParseNumber(parsed.options.value(received ? in : out));
     if (!quantity)
         return invocation.usageError(QStringLiteral("the quantity must be a plain decimal number"));
+    // A negative receipt would be an issue the stock check never sees as one, and the reverse:
+    // quantities are zero or more. A wrong entry is corrected with --set.
+    if (*quantity < 0)
+        return invocation.usageError(QStringLiteral("the quantity must not be negative (%1); to correct a month, give its "
+                                                    "right quantity with --set")
+                                         .arg(parsed.options.value(received ? in : out)));
 
     AppState* state = invocation.startUp(Invocation::Access::Change);
     if (!state)

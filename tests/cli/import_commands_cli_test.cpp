@@ -77,7 +77,7 @@ TEST_F(ImportCommandsCliTest, ImportItemsReadsTheWorkbookOfTheImportFolder)
     EXPECT_EQ(sharedSettings()[SharedLine::StartMonth], u"2020/05"_s);
 }
 
-TEST_F(ImportCommandsCliTest, ProblemsGoToStderrAndTheImportGoesOn)
+TEST_F(ImportCommandsCliTest, ProblemsGoToStderrAndTheImportGoesOnWithItsOwnExitStatus)
 {
     const QString path = m_dir.filePath(u"problems.xlsx"_s);
     auto book = Workbook::createBlank(path);
@@ -85,23 +85,84 @@ TEST_F(ImportCommandsCliTest, ProblemsGoToStderrAndTheImportGoesOn)
     book->sheet().setText(5, 4, u"ボルト"_s);
     book->sheet().setText(7, 3, u"X1"_s);
     book->sheet().setText(7, 4, u"ナット"_s);
-    book->sheet().setText(7, 8, u"時価"_s);
+    book->sheet().setText(7, 8, u"１，２００"_s); // a number typed with full-width digits: no problem
     ASSERT_TRUE(book->save().ok());
 
     CliRun result = run({u"import-items"_s, path, u"--check"_s});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, u"checked: 2\n"_s);
-    const QStringList expected = {u"tev-cli import-items: 行 7 H列：数値の欄に文字「時価」があります（文字のまま取り込み、計算では0とします）"_s,
-                                  u"tev-cli import-items: 行 7 C列：在庫品No「X1」が前の行と重複しています"_s};
+    const QStringList expected = {u"tev-cli import-items: 行 7 C列：在庫品No「X1」が前の行と重複しています"_s};
     EXPECT_EQ(result.err.split(u'\n', Qt::SkipEmptyParts), expected);
     EXPECT_EQ(itemNumber(1), u"A1"_s);
 
+    // Written past the problems listed: not 0, so that a scheduled run notices.
     result = run({u"import-items"_s, path});
-    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 3) << result.err.toStdString();
     EXPECT_EQ(result.out, u"imported: 2\n"_s);
     EXPECT_EQ(result.err.split(u'\n', Qt::SkipEmptyParts), expected);
     EXPECT_EQ(itemNumber(2), u"X1"_s);
+    ItemRecord second;
+    second.assignBytes(ledger().constData() + ItemRecord::Length);
+    EXPECT_EQ(second.text(ItemField::UnitPrice), u"1200"_s);
     EXPECT_EQ(sharedSettings()[SharedLine::StartMonth], u"2019/04"_s); // the workbook names none
+}
+
+TEST_F(ImportCommandsCliTest, AFirstSheetTheWorkbookDoesNotShowIsListedByACheckAndRefused)
+{
+    // The user edited the second sheet, which the workbook opens on; the first one, the sheet
+    // read, is hidden. Both file formats.
+    const QString xlsx = importFolder + u"Mb在庫品INP.xlsx"_s;
+    ASSERT_TRUE(SaveEditedWorkbook(u"Mb在庫品INP.xlsx"_s, xlsx,
+                                   {{"xl/workbook.xml", [](std::string& part) {
+                                         ASSERT_TRUE(ReplaceOnce(part, "state=\"visible\"", "state=\"hidden\""));
+                                     }}}));
+    QByteArray xls = XlsFixtureBytes(u"Mb在庫品INP.xls"_s);
+    ASSERT_TRUE(SetXlsActiveTab(xls, 1));
+    const QString xlsPath = m_dir.filePath(u"active.xls"_s);
+    TempClient::writeBytes(xlsPath, xls);
+    const QByteArray before = ledger();
+    const struct {
+        QString path;
+        QString line;
+    } cases[] = {
+        {xlsx, u"tev-cli import-items: 読み込むのは先頭のシート「Sheet」ですが、このシートは非表示です"_s},
+        {xlsPath, u"tev-cli import-items: 読み込むのは先頭のシート「Sheet」ですが、Excelで開いたときに表示されるのは別のシートです"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        CliRun result = run({u"import-items"_s, c.path, u"--check"_s});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, u"checked: 6\n"_s);
+        EXPECT_EQ(result.err.split(u'\n', Qt::SkipEmptyParts), QStringList{c.line});
+
+        result = run({u"import-items"_s, c.path});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_TRUE(result.err.startsWith(c.line + u'\n')) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(u"取り込みません。"_s)) << result.err.toStdString();
+        EXPECT_EQ(ledger(), before);
+        EXPECT_EQ(sharedSettings()[SharedLine::StartMonth], u"2019/04"_s);
+    }
+}
+
+TEST_F(ImportCommandsCliTest, AWordWithALineBreakRefusesTheVocabularyImport)
+{
+    const QString path = m_dir.filePath(u"words.xlsx"_s);
+    auto book = Workbook::createBlank(path);
+    book->sheet().setText(5, 2, u"ボルト"_s);
+    book->sheet().setText(6, 2, u"六角\nボルト"_s); // Alt+Enter in the cell
+    ASSERT_TRUE(book->save().ok());
+    book.reset();
+    const QByteArray names = TempClient::readBytes(folder + u"Mb在庫品02.dat"_s);
+    const SettingsLines shared = sharedSettings();
+
+    const CliRun result = run({u"import-vocab"_s, path});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    EXPECT_TRUE(result.err.startsWith(u"tev-cli import-vocab: 行 6 B列：セル内に改行があります（六角↵ボルト）\n"_s))
+        << result.err.toStdString();
+    EXPECT_EQ(TempClient::readBytes(folder + u"Mb在庫品02.dat"_s), names);
+    EXPECT_EQ(sharedSettings(), shared);
 }
 
 TEST_F(ImportCommandsCliTest, CellsWithoutAValueRefuseTheImportEvenPastTheOtherProblems)
@@ -175,7 +236,7 @@ TEST_F(ImportCommandsCliTest, UnreadableWorkbooksFailWithTheMessageAndWriteNothi
     EXPECT_EQ(run({u"import-vocab"_s, u"--out"_s, u"x"_s}).exitCode, 2);
 }
 
-TEST_F(ImportCommandsCliTest, OverCapacityWritesTheFirst50009AndFails)
+TEST_F(ImportCommandsCliTest, OverCapacityWritesTheFirst50009AndExitsAsPastProblems)
 {
     const QString path = m_dir.filePath(u"big.xlsx"_s);
     auto book = Workbook::createBlank(path);
@@ -188,7 +249,7 @@ TEST_F(ImportCommandsCliTest, OverCapacityWritesTheFirst50009AndFails)
     book.reset();
 
     const CliRun result = run({u"import-items"_s, path});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, 3);
     EXPECT_EQ(result.out, u"imported: 50009\n"_s);
     EXPECT_TRUE(result.err.contains(u"在庫品インポートデータが許容量件数 50009を超えました\n　確認してください。"_s))
         << result.err.toStdString();

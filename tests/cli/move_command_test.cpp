@@ -109,4 +109,20 @@ TEST_F(MoveCommandTest, ShortageAndBadUsageStoreNothing)
     EXPECT_EQ(TempClient::readBytes(ledger()), before);
 }
 
+TEST_F(MoveCommandTest, ANegativeQuantityIsRefusedWithItsReason)
+{
+    // A receipt of -5 would take stock away without the check an issue gets, and the reverse.
+    const QByteArray before = TempClient::readBytes(ledger());
+    for (const char* option : {"--in", "--out"}) {
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--set")}}) {
+            const CliRun run = move(QStringList{QStringLiteral("P-1"), QStringLiteral("--month"), QStringLiteral("1"),
+                                                QString::fromLatin1(option), QStringLiteral("-5")}
+                                    + extra);
+            EXPECT_EQ(run.exitCode, 2) << option << " " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QStringLiteral("must not be negative (-5)"))) << run.err.toStdString();
+        }
+    }
+    EXPECT_EQ(TempClient::readBytes(ledger()), before);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Numbers read from a workbook are taken as the spreadsheet program shows them.
 #include "core/excel_import/import_cell_values.h"
 
+#include "core/workbook/sheet_row_cells.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -23,4 +25,52 @@ TEST(WorkbookNumberText, FifteenSignificantDigitsInThePlainDecimalForm)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorkbookNumberText(c.value), c.text) << c.value;
+}
+
+TEST(ImportNumber, NumbersTypedAsTextAreReadAsTheEntryPadReadsThemAndNothingElseIs)
+{
+    using Problem = ImportNumber::Problem;
+    SheetRowCells row;
+    row.start(5);
+    const struct {
+        CellKind kind;
+        double number;
+        const char* text;
+        bool date;
+        QString stored;
+        Problem problem;
+        QString shown;
+    } cases[] = {
+        {CellKind::Number, 1200, "", false, u"1200"_s, Problem::None, {}},
+        {CellKind::Text, 0, "1,200", false, u"1200"_s, Problem::None, {}},
+        {CellKind::Text, 0, " 1,234,567.5 ", false, u"1234567.5"_s, Problem::None, {}},
+        {CellKind::Text, 0, "１２３", false, u"123"_s, Problem::None, {}},
+        {CellKind::Text, 0, "－５", false, u"-5"_s, Problem::None, {}},
+        {CellKind::Text, 0, "12,34", false, {}, Problem::NotANumber, u"12,34"_s},
+        {CellKind::Text, 0, "TRUE", false, {}, Problem::NotANumber, u"TRUE"_s},
+        {CellKind::Text, 0, "5個", false, {}, Problem::NotANumber, u"5個"_s},
+        {CellKind::Bool, 1, "", false, {}, Problem::NotANumber, u"TRUE"_s},
+        {CellKind::Number, 46113, "", true, {}, Problem::Date, u"2026/04/01"_s},
+        {CellKind::Number, 46113.5, "", true, {}, Problem::Date, u"2026/04/01 12:00:00"_s},
+        {CellKind::Number, 0.25, "", true, {}, Problem::Date, u"06:00:00"_s},
+        {CellKind::Error, 0, "#N/A", false, {}, Problem::ErrorValue, u"#N/A"_s},
+        {CellKind::UnreadableFormula, 0, "", false, {}, Problem::NoResult, {}},
+    };
+    int column = 1;
+    for (const auto& c : cases)
+        row.add(column++, c.kind, c.number, c.text, c.date);
+    column = 1;
+    for (const auto& c : cases) {
+        const ImportNumber number = ReadImportNumber(row, column++);
+        EXPECT_EQ(number.text, c.stored) << c.text << " " << c.number;
+        EXPECT_EQ(number.problem, c.problem) << c.text << " " << c.number;
+        EXPECT_EQ(number.shown, c.shown) << c.text << " " << c.number;
+    }
+}
+
+TEST(ImportNumber, LineBreaksOfEveryKindAreFound)
+{
+    for (const QString& text : {u"a\nb"_s, u"a\r\nb"_s, u"a\rb"_s, u"a\u2028b"_s})
+        EXPECT_TRUE(HasLineBreak(text)) << text.toStdString();
+    EXPECT_FALSE(HasLineBreak(u"a b\tc"_s));
 }

@@ -7,6 +7,7 @@
 #include "core/storage/lease_clock.h"
 #include "core/storage/paths.h"
 #include "core/storage/settings_files.h"
+#include "support/sheet_xml_support.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>
@@ -57,5 +58,50 @@ TEST(ImportRun, ALockTakeOverIsToldInteractivelyAndKeptInTheNoteOfAnUnattendedRu
         EXPECT_EQ(client.dialogs.texts().contains(notice), !unattended);
         if (unattended)
             EXPECT_TRUE(client.dialogs.shown().isEmpty());
+    }
+}
+
+TEST(ImportRun, AHiddenFirstSheetIsAskedAboutDefaultNoAndRefusedByAnUnattendedRun)
+{
+    struct Case {
+        ImportRunMode mode;
+        Dialogs::Answer answer;
+        ImportOutcome outcome;
+    } cases[] = {
+        {ImportRunMode::Interactive, Dialogs::Answer::No, ImportOutcome::Declined},
+        {ImportRunMode::Interactive, Dialogs::Answer::Yes, ImportOutcome::Done},
+        {ImportRunMode::Unattended, Dialogs::Answer::Yes, ImportOutcome::Declined},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.outcome));
+        TempClient client;
+        const QString importFolder = client.root() + QStringLiteral("/import/");
+        QDir().mkpath(importFolder);
+        ASSERT_TRUE(SaveEditedWorkbook(QStringLiteral("Mb在庫品INP.xlsx"), importFolder + QStringLiteral("Mb在庫品INP.xlsx"),
+                                       {{"xl/workbook.xml", [](std::string& part) {
+                                             ASSERT_TRUE(ReplaceOnce(part, "state=\"visible\"", "state=\"hidden\""));
+                                         }}}));
+        client.state.setup.SharedSettings[SharedLine::ImportFolder] = importFolder;
+        client.state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
+        ASSERT_TRUE(WriteSharedSettings(client.state.setup).ok);
+        WriteTestLedger(client.ledgerPath(), 10);
+        const QByteArray before = TempClient::readBytes(client.ledgerPath());
+        client.dialogs.setDefaultAnswer(c.answer);
+
+        const ImportRunResult result = RunItemImport(client.dialogs, client.state, c.mode, ImportRunView{});
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        const QString line = QStringLiteral("読み込むのは先頭のシート「Sheet」ですが、このシートは非表示です");
+        if (c.mode == ImportRunMode::Interactive) {
+            ASSERT_FALSE(client.dialogs.shown().isEmpty());
+            const auto& question = client.dialogs.shown().front();
+            EXPECT_TRUE(question.question && question.defaultNo);
+            EXPECT_TRUE(question.text.contains(line)) << question.text.toStdString();
+        } else {
+            EXPECT_TRUE(client.dialogs.shown().isEmpty());
+            EXPECT_TRUE(result.note.contains(line) && result.note.contains(QStringLiteral("取り込みません")))
+                << result.note.toStdString();
+        }
+        EXPECT_EQ(TempClient::readBytes(client.ledgerPath()) == before, c.outcome != ImportOutcome::Done);
     }
 }

@@ -13,9 +13,12 @@
 #include "core/storage/settings_files.h"
 #include "core/storage/synthetic_items.h"
 #include "core/workbook/workbook_operations.h"
+#include "support/sheet_xml_support.h"
 #include "support/temp_client_support.h"
 
+#include <QDate>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -172,9 +175,9 @@ TEST(ItemImportRead, ProblemsAreReportedWithTheirRowsAndColumns)
     ASSERT_EQ(plan.items.size(), 5u);
     const std::vector<QString> expected = {
         u"行 7 D列：文字数が欄の幅を超えるため切り詰められます（あいうえおかきくけこさしすせそ）"_s,
-        u"行 7 H列：数値の欄に文字「時価」があります（文字のまま取り込み、計算では0とします）"_s,
+        u"行 7 H列：数値の欄に数値でない「時価」があります"_s,
         u"行 10 N列：数値（12345678）が欄の幅を超えるため取り込まず、空欄になります"_s,
-        u"行 10 Q列：数値の欄に文字「5個」があります（文字のまま取り込み、計算では0とします）"_s,
+        u"行 10 Q列：数値の欄に数値でない「5個」があります"_s,
         u"行 9 C列：在庫品No「A1」が前の行と重複しています"_s,
         u"行 11 AC列：達成率（1999998000）が欄の幅を超えるため空欄になります"_s,
         u"行 13 D列：保存できない文字「é☃𠮷」があります（「?」になります）"_s,
@@ -183,19 +186,99 @@ TEST(ItemImportRead, ProblemsAreReportedWithTheirRowsAndColumns)
     EXPECT_EQ(QStringList(lines.begin(), lines.end()).join(u'\n').toStdString(),
               QStringList(expected.begin(), expected.end()).join(u'\n').toStdString());
 
-    // What is stored anyway: the cut name, the text, an empty rate; a number too long for its
-    // field is never cut (1234567 would be ten times smaller): the field stays empty.
+    // What the plan holds: the cut name, an empty rate; a number too long for its field is never
+    // cut (1234567 would be ten times smaller): the field stays empty. Text in a number field is
+    // not taken, and refuses the import.
     EXPECT_EQ(plan.items[1].text(ItemField::Name), u"あいうえおかきくけこさしすせ"_s);
-    EXPECT_EQ(plan.items[1].text(ItemField::UnitPrice), u"時価"_s);
-    EXPECT_EQ(plan.items[2].qty(QtyRow::Issued, 2), u"5個"_s);
+    EXPECT_EQ(plan.items[1].text(ItemField::UnitPrice), QString());
+    EXPECT_EQ(plan.items[2].qty(QtyRow::Issued, 2), QString());
     EXPECT_EQ(plan.items[2].qty(QtyRow::Issued, QtyColumn::Total), QString());
     // Numbers as the spreadsheet program shows them, not its binary noise.
     EXPECT_EQ(plan.items[4].text(ItemField::UnitPrice), u"1320"_s);
     EXPECT_EQ(plan.items[4].qty(QtyRow::Issued, 1), u"0.3"_s);
     EXPECT_EQ(plan.items[4].text(ItemField::PreviousStock), u"12345678"_s);
-    EXPECT_FALSE(ImportIsRefused(plan.problems));
+    EXPECT_TRUE(ImportIsRefused(plan.problems));
     EXPECT_EQ(plan.items[3].qty(QtyRow::Received, QtyColumn::Rate), QString());
     EXPECT_EQ(plan.items[2].text(ItemField::Number), u"A1"_s); // a duplicate is still imported
+}
+
+TEST(ItemImportRead, ANumberFieldTakesNumbersOnlyAndATextFieldOneLine)
+{
+    auto book = Workbook::createBlank(QString());
+    Worksheet& sheet = book->sheet();
+    const double april = double(QDate(1899, 12, 30).daysTo(QDate(2026, 4, 1)));
+    sheet.setText(5, 3, u"A1"_s);
+    sheet.setText(5, 4, u"ボルト"_s);
+    sheet.setText(5, 8, u"1,200"_s);       // H: thousands separator
+    sheet.setText(5, 11, u"１２３"_s);     // K: full-width digits
+    sheet.setText(5, 12, u"TRUE"_s);       // L: a word
+    sheet.setBool(5, 13, true);            // M: a truth value
+    sheet.setDate(5, 16, april);           // P: a date where a quantity belongs
+    sheet.setDate(5, 5, april);            // E: a date in a text field is its text
+    sheet.setText(7, 3, u"A2"_s);
+    sheet.setText(7, 4, u"六角\nボルト"_s); // Alt+Enter in the name
+    sheet.setText(7, 6, u"ＡＢＣ\r\n工業"_s);
+
+    const ItemImportPlan plan = ReadItemImport(sheet, false);
+    ASSERT_EQ(plan.items.size(), 2u);
+    EXPECT_EQ(problemLines(plan.problems), (std::vector<QString>{
+                                               u"行 5 L列：数値の欄に数値でない「TRUE」があります"_s,
+                                               u"行 5 M列：数値の欄に数値でない「TRUE」があります"_s,
+                                               u"行 5 P列：数値の欄に日付・時刻「2026/04/01」があります"_s,
+                                               u"行 7 D列：セル内に改行があります（六角↵ボルト）"_s,
+                                               u"行 7 F列：セル内に改行があります（ＡＢＣ↵工業）"_s,
+                                           }));
+    EXPECT_TRUE(ImportIsRefused(plan.problems));
+    EXPECT_EQ(plan.items[0].text(ItemField::UnitPrice), u"1200"_s);
+    EXPECT_EQ(plan.items[0].text(ItemField::PreviousStock), u"123"_s);
+    EXPECT_EQ(plan.items[0].text(ItemField::Shiyo), u"2026/04/01"_s);
+    EXPECT_EQ(plan.items[0].qty(QtyRow::Received, 1), QString());
+    EXPECT_EQ(plan.items[1].text(ItemField::Name), QString());
+}
+
+TEST(ItemImportRead, ADateAndTheSheetReadGiveTheSameProblemsFromBothFormats)
+{
+    QTemporaryDir dir;
+    // The first item's month 1 (P5) typed as a date, and the sheet read hidden.
+    const QString xlsx = dir.filePath(u"items.xlsx"_s);
+    ASSERT_TRUE(SaveEditedWorkbook(u"Mb在庫品INP.xlsx"_s, xlsx, {
+        {"xl/workbook.xml", [](std::string& part) { ASSERT_TRUE(ReplaceOnce(part, "state=\"visible\"", "state=\"hidden\"")); }},
+        {"xl/styles.xml", [](std::string& part) {
+             ASSERT_TRUE(ReplaceOnce(part, "<cellXfs count=\"2\">", "<cellXfs count=\"3\">"));
+             ASSERT_TRUE(ReplaceOnce(part, "</cellXfs>", "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"));
+         }},
+        {"xl/worksheets/sheet1.xml", [](std::string& part) {
+             ASSERT_TRUE(ReplaceOnce(part, "<c r=\"P5\" s=\"0\" t=\"n\"><v>5</v></c>", "<c r=\"P5\" s=\"2\" t=\"n\"><v>46113</v></c>"));
+         }},
+    }));
+    QByteArray xls = XlsFixtureBytes(u"Mb在庫品INP.xls"_s);
+    ASSERT_TRUE(HideFirstXlsSheet(xls));
+    ASSERT_TRUE(MakeXlsFormatADate(xls, 20));
+    ASSERT_TRUE(SetXlsCellFormat(xls, 4, 15, 20));
+    ASSERT_TRUE(SetXlsCellWholeNumber(xls, 4, 15, 46113));
+    const QString xlsPath = dir.filePath(u"items.xls"_s);
+    TempClient::writeBytes(xlsPath, xls);
+
+    for (const QString& path : {xlsx, xlsPath}) {
+        SCOPED_TRACE(path.toStdString());
+        ItemImportPlan plan;
+        ASSERT_TRUE(ReadItemImportWorkbook(path, true, plan).ok());
+        EXPECT_EQ(problemLines(plan.problems), (std::vector<QString>{
+                                                   u"読み込むのは先頭のシート「Sheet」ですが、このシートは非表示です"_s,
+                                                   u"行 5 P列：数値の欄に日付・時刻「2026/04/01」があります"_s,
+                                               }));
+        EXPECT_TRUE(ImportNeedsConfirmation(plan.problems));
+        EXPECT_EQ(plan.items.size(), 6u);
+    }
+}
+
+TEST(ItemImportRead, AStartMonthTheSpreadsheetMadeADateIsItsYearAndMonth)
+{
+    auto book = Workbook::createBlank(QString());
+    Worksheet& sheet = book->sheet();
+    sheet.setDate(4, 15, double(QDate(1899, 12, 30).daysTo(QDate(2021, 7, 1)))); // O4: "2021/07" typed
+    sheet.setText(4, 16, u"2026/04月"_s);
+    EXPECT_EQ(ReadItemImport(sheet, false).startMonth, u"2021/07"_s);
 }
 
 TEST(ItemImportRead, ANameWithoutItsResultIsNoEndOfTheItems)
@@ -430,6 +513,7 @@ TEST_F(ItemImportApply, ImportingAnExportedLedgerGivesBackItsRecords)
     const ItemImportPlan plan = ReadItemImport(book->sheet(), true);
     EXPECT_EQ(plan.startMonth, u"2019/04"_s);
     ASSERT_EQ(plan.items.size(), records.size());
+    records[1].setText(ItemField::ProperStock, QString()); // text in a number field: not taken
     for (size_t k = 0; k < records.size(); ++k) {
         for (int field = 0; field < ItemRecord::TextCount; ++field)
             EXPECT_EQ(plan.items[k].text(field), records[k].text(field)) << "item " << k + 1 << " text " << field;
@@ -437,10 +521,11 @@ TEST_F(ItemImportApply, ImportingAnExportedLedgerGivesBackItsRecords)
             for (int c = 0; c < ItemRecord::QtyColumns; ++c)
                 EXPECT_EQ(plan.items[k].qty(r, c), records[k].qty(r, c)) << "item " << k + 1 << " qty " << r << "," << c;
     }
-    // "時価" in a number field comes back as text, and is reported.
+    // "時価" in a number field refuses the import.
     ASSERT_EQ(plan.problems.size(), 1);
     EXPECT_EQ(plan.problems[0].kind, ImportProblem::Kind::TextInNumber);
     EXPECT_EQ(plan.problems[0].row, 7);
+    EXPECT_TRUE(ImportIsRefused(plan.problems));
 }
 
 TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldByteForByte)

@@ -7,6 +7,7 @@
 #include "core/storage/paths.h"
 #include "core/workbook/cell_address.h"
 #include "core/workbook/workbook.h"
+#include "support/sheet_xml_support.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>
@@ -151,12 +152,96 @@ TEST_P(MonthlyFixtureTest, CheckOnlyReportsTheSameAndWritesNothing)
     EXPECT_EQ(ledgerBytes(), before);
 }
 
+TEST_P(MonthlyFixtureTest, AHiddenSheetIsAskedAboutFirstAndListedByACheck)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(GetParam()));
+    if (path.endsWith(u".xlsx"_s)) {
+        ASSERT_TRUE(SaveEditedWorkbook(QString::fromUtf8(GetParam()), path, {{"xl/workbook.xml", [](std::string& part) {
+            ASSERT_TRUE(ReplaceOnce(part, "state=\"visible\"", "state=\"hidden\""));
+        }}}));
+    } else {
+        QByteArray xls = XlsFixtureBytes(QString::fromUtf8(GetParam()));
+        ASSERT_TRUE(HideFirstXlsSheet(xls));
+        TempClient::writeBytes(path, xls);
+    }
+    const QByteArray before = ledgerBytes();
+    const QString line = u"読み込むのは先頭のシート「Sheet」ですが、このシートは非表示です"_s;
+
+    const MonthlyImportResult checked =
+        ImportMonthlyWorkbook(client.dialogs, client.state, path, {}, MonthlyImportWrite::CheckOnly);
+    ASSERT_EQ(checked.sheet.size(), 1);
+    EXPECT_EQ(ImportProblemLine(checked.sheet.front()), line);
+    EXPECT_EQ(checked.applied, 3);
+    EXPECT_TRUE(client.dialogs.shown().isEmpty());
+
+    const MonthlyImportResult declined = ImportMonthlyWorkbook(client.dialogs, client.state, path);
+    EXPECT_TRUE(declined.declined);
+    EXPECT_FALSE(declined.completed());
+    ASSERT_EQ(client.dialogs.shown().size(), 1);
+    EXPECT_TRUE(client.dialogs.shown().front().defaultNo);
+    EXPECT_TRUE(client.dialogs.shown().front().text.contains(line));
+    EXPECT_TRUE(MonthlyImportRefusal(declined, path).contains(line));
+    EXPECT_EQ(ledgerBytes(), before);
+
+    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
+    const MonthlyImportResult confirmed = ImportMonthlyWorkbook(client.dialogs, client.state, path);
+    EXPECT_TRUE(confirmed.completed());
+    EXPECT_EQ(confirmed.applied, 3);
+}
+
+TEST_P(MonthlyFixtureTest, DatesAreReadTheSameFromBothFormats)
+{
+    const bool xlsx = QString::fromUtf8(GetParam()).endsWith(u".xlsx"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(GetParam()));
+    // "yearMonth": B4 (2026/04 as text) becomes the date 2026/04/15; "total": the format of
+    // G4 (the sum 5) shows dates.
+    const auto save = [&](bool yearMonth) {
+        if (xlsx)
+            return SaveEditedWorkbook(QString::fromUtf8(GetParam()), path, {
+                {"xl/styles.xml", [](std::string& part) {
+                     ReplaceOnce(part, "<cellXfs count=\"2\">", "<cellXfs count=\"3\">");
+                     ReplaceOnce(part, "</cellXfs>", "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>");
+                 }},
+                {"xl/worksheets/sheet1.xml", [yearMonth](std::string& part) {
+                     if (yearMonth)
+                         ReplaceOnce(part, "<c r=\"B4\" s=\"0\" t=\"s\"><v>6</v></c>", "<c r=\"B4\" s=\"2\" t=\"n\"><v>46127</v></c>");
+                     else
+                         ReplaceOnce(part, "<c r=\"G4\" s=\"0\" t=\"n\">", "<c r=\"G4\" s=\"2\" t=\"n\">");
+                 }},
+            });
+        QByteArray xls = XlsFixtureBytes(QString::fromUtf8(GetParam()));
+        const bool patched = MakeXlsFormatADate(xls, 20)
+            && (yearMonth ? SetXlsCellWholeNumber(xls, 3, 1, 46127) && SetXlsCellFormat(xls, 3, 1, 20)
+                          : SetXlsCellFormat(xls, 3, 6, 20));
+        TempClient::writeBytes(path, xls);
+        return patched;
+    };
+
+    ASSERT_TRUE(save(true));
+    const QByteArray before = ledgerBytes();
+    const MonthlyImportResult dated = ImportMonthlyWorkbook(client.dialogs, client.state, path);
+    ASSERT_TRUE(dated.completed()) << MonthlyImportRefusal(dated, path).toStdString();
+    EXPECT_EQ(dated.applied, 3);
+    EXPECT_EQ(record(1).qty(In, 1), u"5"_s);
+
+    TempClient::writeBytes(client.ledgerPath(), before);
+    ASSERT_TRUE(save(false));
+    const MonthlyImportResult refused = ImportMonthlyWorkbook(client.dialogs, client.state, path);
+    EXPECT_FALSE(refused.completed());
+    EXPECT_EQ(ledgerBytes(), before);
+    EXPECT_TRUE(MonthlyImportRefusal(refused, path).startsWith(
+        u"　4行目のG列（月合計）の「1900/01/05」は日付・時刻のため月の数量として取り込めません。"_s))
+        << MonthlyImportRefusal(refused, path).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, MonthlyFixtureTest, ::testing::Values("Mb入出庫月報.xlsx", "Mb入出庫月報.xls"));
 
 // A G cell of a sheet built in memory: a number, a text ("'abc"), an error value ("#REF!"), a
-// formula whose result cannot be read, or nothing.
+// formula whose result cannot be read, a truth value, a date, or nothing.
 struct Unreadable {};
-using G = std::variant<std::monostate, double, QString, Unreadable>;
+using G = std::variant<std::monostate, double, QString, Unreadable, bool, QDate>;
 
 struct Pair {
     QString yearMonth;
@@ -173,6 +258,10 @@ void setG(Worksheet& sheet, int row, const G& value)
         text->startsWith(u'#') ? sheet.setError(row, 7, text->toStdString()) : sheet.setText(row, 7, *text);
     else if (std::holds_alternative<Unreadable>(value))
         sheet.setUnreadableFormula(row, 7);
+    else if (const bool* flag = std::get_if<bool>(&value))
+        sheet.setBool(row, 7, *flag);
+    else if (const QDate* date = std::get_if<QDate>(&value))
+        sheet.setDate(row, 7, double(QDate(1899, 12, 30).daysTo(*date)));
 }
 
 std::vector<MonthlyPair> pairsOf(const std::vector<Pair>& pairs)
@@ -215,9 +304,18 @@ TEST_F(MonthlyImportTest, ImportRules)
          {{u"2026/04"_s, u"K1"_s, 0.0, 2.0}}, 1, 0, 0, 0, 0, 0,
          {{In, 1, u""_s}, {Out, 1, u"2"_s}, {In, 13, u"0"_s}, {Out, 13, u"2"_s}, {In, 15, u"500"_s},
           {TextField, ItemField::Stock, u"8"_s}, {TextField, ItemField::StockValue, u"16"_s}}},
-        {"the later pair for the same month wins",
-         {{u"2026/05"_s, u"K1"_s, 6.0, 1.0}, {u"2026/05"_s, u"K1"_s, 4.0, {}}}, 2, 0, 0, 0, 0, 0,
-         {{In, 2, u"4"_s}, {Out, 2, u""_s}, {In, 13, u"8"_s}, {In, 15, u"1000"_s}, {TextField, ItemField::Stock, u"18"_s}}},
+        {"a second pair for the same item and month refuses the import",
+         {{u"2026/05"_s, u"K1"_s, 6.0, 1.0}, {u"2026/05"_s, u" K1"_s, 4.0, {}}}, 1, 0, 0, 6, 0, 0, {}},
+        {"the same item in another month is no repeat",
+         {{u"2026/05"_s, u"K1"_s, 6.0, {}}, {u"2026/06"_s, u"K1"_s, 1.0, {}}}, 2, 0, 0, 0, 0, 0,
+         {{In, 2, u"6"_s}, {In, 3, u"1"_s}, {In, 13, u"11"_s}}},
+        {"a negative total refuses the import", {{u"2026/05"_s, u"K1"_s, -5.0, {}}}, 0, 0, 0, 4, 0, 0, {}},
+        {"a negative total typed as text refuses the import", {{u"2026/05"_s, u"K1"_s, {}, u"-2"_s}}, 0, 0, 0, 5, 0, 0, {}},
+        {"numbers with separators or full-width digits are numbers",
+         {{u"2026/05"_s, u"K1"_s, u"1,200"_s, u"１２"_s}}, 1, 0, 0, 0, 0, 0,
+         {{In, 2, u"1200"_s}, {Out, 2, u"12"_s}, {In, 13, u"1204"_s}, {TextField, ItemField::Stock, u"1202"_s}}},
+        {"TRUE refuses the import", {{u"2026/05"_s, u"K1"_s, true, {}}}, 0, 0, 0, 4, 0, 0, {}},
+        {"a date in G refuses the import", {{u"2026/05"_s, u"K1"_s, QDate(2026, 5, 3), {}}}, 0, 0, 0, 4, 0, 0, {}},
         {"a negative stock keeps totals, stock and value",
          {{u"2026/05"_s, u"K1"_s, {}, 30.0}}, 1, 0, 0, 0, 1, 0,
          {{Out, 2, u"30"_s}, {Out, 13, u""_s}, {TextField, ItemField::Stock, u"14"_s}, {TextField, ItemField::StockValue, u"28"_s}}},
@@ -282,8 +380,8 @@ TEST_F(MonthlyImportTest, EveryUnusableTotalIsNamedAndNothingIsWritten)
     const QStringList lines = MonthlyImportRefusal(result, u"x.xlsx"_s).split(u'\r');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.mid(0, 3), (QStringList{u"　4行目のG列（月合計）の計算結果が保存されていないため読み取れません。"_s,
-                                           u"　7行目のG列（月合計）の「#REF!」は月の数量として取り込めません。"_s,
-                                           u"　8行目のG列（月合計）の「12345678」は月の数量として取り込めません。"_s}));
+                                           u"　7行目のG列（月合計）の「#REF!」は数値ではないため月の数量として取り込めません。"_s,
+                                           u"　8行目のG列（月合計）の「12345678」は7桁を超えるため取り込めません。"_s}));
     EXPECT_EQ(lines.back(), u"　在庫品台帳は変更していません。"_s);
 
     // A year-month or item number without its result neither ends the pairs nor skips one.

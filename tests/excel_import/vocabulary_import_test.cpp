@@ -87,6 +87,22 @@ TEST(VocabularyImportRead, EntriesTheListsCannotHoldAsTheyAreAreProblems)
     EXPECT_TRUE(ImportIsRefused(plan.problems));
 }
 
+TEST(VocabularyImportRead, AWordWithALineBreakRefusesTheImport)
+{
+    // A word is one line of its list file: "六角" and "ボルト" would become two entries.
+    auto book = Workbook::createBlank(QString());
+    Worksheet& sheet = book->sheet();
+    sheet.setText(5, 2, u"ナット"_s);
+    sheet.setText(6, 2, u"六角\nボルト"_s);
+    sheet.setText(5, 6, u"個\r"_s + u"x"_s);
+    const VocabularyImportPlan plan = ReadVocabularyImport(sheet);
+    QStringList lines;
+    for (const ImportProblem& problem : plan.problems)
+        lines.append(ImportProblemLine(problem));
+    EXPECT_EQ(lines, (QStringList{u"行 5 F列：セル内に改行があります（個↵x）"_s, u"行 6 B列：セル内に改行があります（六角↵ボルト）"_s}));
+    EXPECT_TRUE(ImportIsRefused(plan.problems));
+}
+
 TEST(VocabularyImportApply, WritesWordsCountsAndClearsTheEndMark)
 {
     TempClient client;

@@ -1,7 +1,11 @@
 #include "core/excel_import/import_cell_values.h"
 
+#include "core/ledger/number_entry.h"
 #include "core/storage/field_text.h"
 #include "core/workbook/sheet_row_cells.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <charconv>
 #include <cmath>
@@ -32,6 +36,73 @@ QString WorkbookNumberText(double value)
     return QString::fromLatin1(digits, result.ptr - digits);
 }
 
+QString WorkbookDateText(double serial)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= 2958466)
+        return WorkbookNumberText(serial);
+    // To the second, as the program shows a time.
+    const qint64 seconds = qint64(std::llround(serial * 86400.0));
+    const qint64 days = seconds / 86400;
+    const QTime time = QTime(0, 0).addSecs(int(seconds % 86400));
+    const QString clock = time.toString(QStringLiteral("HH:mm:ss"));
+    if (days == 0)
+        return clock;
+    // The spreadsheet program counts 1900 as a leap year: its days before March 1900 are shown
+    // one day later than the calendar's, and day 60 is 1900/02/29.
+    const QString date = days == 60 ? QStringLiteral("1900/02/29")
+                                    : QDate(1899, 12, days < 60 ? 31 : 30).addDays(days).toString(QStringLiteral("yyyy/MM/dd"));
+    return seconds % 86400 == 0 ? date : date + u' ' + clock;
+}
+
+bool HasLineBreak(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029) || c == QChar(0x0B) || c == QChar(0x0C)
+            || c == QChar(0x85))
+            return true;
+    return false;
+}
+
+ImportNumber ReadImportNumber(const SheetRowCells& row, int column)
+{
+    using Problem = ImportNumber::Problem;
+    ImportNumber number;
+    switch (row.kind(column)) {
+    case CellKind::Empty:
+        break;
+    case CellKind::Number:
+        if (row.isDate(column)) {
+            number.problem = Problem::Date;
+            number.shown = WorkbookDateText(row.number(column));
+        } else {
+            number.text = WorkbookNumberText(row.number(column));
+        }
+        break;
+    case CellKind::UnreadableFormula:
+        number.problem = Problem::NoResult;
+        break;
+    case CellKind::Error:
+        number.problem = Problem::ErrorValue;
+        number.shown = row.text(column);
+        break;
+    case CellKind::Bool:
+        number.problem = Problem::NotANumber;
+        number.shown = row.text(column);
+        break;
+    default: {
+        // A number typed as text: read as the entry pad reads a typed number.
+        const QString text = FieldText(row.text(column));
+        if (const std::optional<QString> plain = NumberEntryText(text)) {
+            number.text = *plain;
+        } else {
+            number.problem = Problem::NotANumber;
+            number.shown = text;
+        }
+    }
+    }
+    return number;
+}
+
 ImportCell ReadImportCell(const SheetRowCells& row, int column)
 {
     ImportCell cell;
@@ -39,7 +110,7 @@ ImportCell ReadImportCell(const SheetRowCells& row, int column)
     case CellKind::Empty:
         break;
     case CellKind::Number:
-        cell.text = WorkbookNumberText(row.number(column));
+        cell.text = row.isDate(column) ? WorkbookDateText(row.number(column)) : WorkbookNumberText(row.number(column));
         break;
     case CellKind::UnreadableFormula:
         cell.unreadable = true;

@@ -8,7 +8,7 @@ struct ImportProblem {
     enum class Kind {
         DuplicateNumber, // an item number that an earlier row of the workbook already has
         TextCut,         // a value longer than its field; it would be cut
-        TextInNumber,    // a number column holding text; it is stored as that text
+        TextInNumber,    // a number column holding text or TRUE / FALSE: the import is refused
         OverCapacity,    // items beyond what the ledger can hold; they are not imported
         TooManyEntries,  // list entries beyond what a word list takes; they are not imported
         RateTooLong,     // a computed achievement rate longer than its field; it is left empty
@@ -17,18 +17,39 @@ struct ImportProblem {
         QuoteReplaced,   // a list entry with '"', which the list files cannot hold; it becomes "'"
         NoResult,        // a formula saved without its result: the import is refused
         ErrorValue,      // an error value (#REF!, …) where a number is read: the import is refused
+        DateInNumber,    // a date or time in a number column: the import is refused
+        LineBreak,       // a line break inside a cell (the value): the import is refused
+        SheetHidden,     // the sheet read (the first, `value` its name) is hidden: asked before going on
+        SheetNotActive,  // the sheet read is not the one the workbook opens on: asked before going on
     };
     Kind kind = Kind::TextCut;
     int row = 0;         // worksheet row (1-based)
     QString column;      // column letter(s), empty when the problem concerns the row
     QString value;       // the value concerned (the item number of a duplicate)
 
-    // A problem the user cannot accept: the workbook holds no value the import could store.
-    bool refusesImport() const { return kind == Kind::NoResult || kind == Kind::ErrorValue; }
+    // A problem the user cannot accept: the workbook holds a value the import cannot store as
+    // it stands.
+    bool refusesImport() const
+    {
+        return kind == Kind::NoResult || kind == Kind::ErrorValue || kind == Kind::TextInNumber
+            || kind == Kind::DateInNumber || kind == Kind::LineBreak;
+    }
+    // A problem only the user can accept (the screen asks, default No); a run without anyone to
+    // ask (the timed import, tev-cli) refuses the import.
+    bool needsConfirmation() const { return kind == Kind::SheetHidden || kind == Kind::SheetNotActive; }
 };
 
 // True when one of the problems refuses the import.
 bool ImportIsRefused(const QList<ImportProblem>& problems);
+// True when one of the problems needs the user's confirmation.
+bool ImportNeedsConfirmation(const QList<ImportProblem>& problems);
+
+struct FirstSheetView;
+// The sheet problem (SheetHidden, else SheetNotActive) of a workbook whose first sheet, the one
+// read, is not what the user sees on opening it; put before the other problems.
+void AddSheetViewProblem(const FirstSheetView& view, QList<ImportProblem>& problems);
+// Why a run that cannot ask refuses a workbook whose sheet needs confirmation.
+QString ImportSheetRefusalMessage(const QList<ImportProblem>& problems);
 
 // One line of the summary, e.g. "行 9 F列：文字数が欄の幅を超えるため切り詰められます（…）".
 QString ImportProblemLine(const ImportProblem& problem);
@@ -39,7 +60,7 @@ QString ImportProblemQuestion(const QList<ImportProblem>& problems, int maxLines
 QString ImportProblemTitle(); // "インポート確認"
 
 // Why an import with problems that refuse it (ImportIsRefused) writes nothing: the first
-// `maxLines` of those cells, a count of the rest, and how to give them their values.
+// `maxLines` of those cells, a count of the rest, and how to correct them.
 QString ImportRefusalMessage(const QList<ImportProblem>& problems, int maxLines = 20);
 
 struct WorkbookStatus;

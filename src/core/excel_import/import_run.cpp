@@ -36,12 +36,19 @@ public:
         else
             m_result.note = text;
     }
-    // Whether to go on after the check found problems: an unattended run always does.
+    // Whether to go on after the check found problems. An unattended run goes on, except past a
+    // problem only the user can accept (the sheet read is not the one the workbook shows).
     bool goOnDespite(const QList<ImportProblem>& problems)
     {
         setBusy(m_view, false);
-        if (problems.isEmpty() || m_mode == ImportRunMode::Unattended)
+        if (problems.isEmpty())
             return true;
+        if (m_mode == ImportRunMode::Unattended) {
+            if (!ImportNeedsConfirmation(problems))
+                return true;
+            tell(ImportProblemTitle(), ImportSheetRefusalMessage(problems));
+            return false;
+        }
         return m_dialogs.askDefaultNo(ImportProblemTitle(), ImportProblemQuestion(problems)) == Dialogs::Answer::Yes;
     }
 

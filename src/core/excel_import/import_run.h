@@ -2,7 +2,8 @@
 // One run of the item or vocabulary import as the import screen starts it: find and read the
 // workbook, ask about the problems the check found, write, and say how it ended, through the
 // `dialogs` given. An unattended run (the timed import) asks nothing and shows no message, not
-// even through `dialogs`; it goes on past problems and returns what a message would have said.
+// even through `dialogs`; it goes on past problems (not past one that needs the user) and returns
+// what a message would have said.
 #include "core/ledger/ledger_commit.h"
 
 #include <QString>
@@ -26,7 +27,8 @@ enum class ImportRunMode { Interactive, Unattended };
 enum class ImportOutcome {
     Done,        // written (for the item import, up to the capacity)
     Unreadable,  // no import folder, or the workbook is missing or cannot be read; nothing written
-    Declined,    // the user chose not to go on after the problem summary; nothing written
+    Declined,    // the user chose not to go on after the problem summary (an unattended run: a sheet
+                 // problem only the user could accept); nothing written
     WriteFailed, // the files could not be written; the ledger or the lists are as before
     PartlyWritten, // the items were written, the start month that goes with them was not (told)
 };

@@ -11,7 +11,8 @@ inline SheetReadLimits ImportSheetLimits()
     return SheetReadLimits{256ll * 1024 * 1024, 10'000'000};
 }
 
-inline WorkbookStatus ReadImportRows(const QString& path, const SheetRowVisitor& visit)
+// `view`, when given, receives how the workbook shows the sheet read (its first).
+inline WorkbookStatus ReadImportRows(const QString& path, const SheetRowVisitor& visit, FirstSheetView* view = nullptr)
 {
-    return ReadSheetRows(path, ImportSheetLimits(), visit);
+    return ReadSheetRows(path, ImportSheetLimits(), visit, view);
 }

@@ -134,36 +134,64 @@ private:
     }
 
     // The value a field gets from the cell, or nothing when the cell gives it none: a formula
-    // without its result, an error value where a number belongs, a number too long for the
-    // field (a cut number would be a wrong number). Each is a problem of the check.
+    // without its result, a line break (a record and its change-log line are one line each).
+    // Each is a problem of the check.
     std::optional<QString> readValue(const SheetRowCells& cells, int column, int width, bool number)
     {
         using Kind = ImportProblem::Kind;
+        if (number)
+            return readNumber(cells, column, width);
         const int row = cells.row();
         const ImportCell cell = ReadImportCell(cells, column);
         if (cell.unreadable) {
             problem(Kind::NoResult, row, column, QString());
             return std::nullopt;
         }
-        if (cell.error && number) {
-            problem(Kind::ErrorValue, row, column, cell.text);
-            return std::nullopt;
-        }
         const QString& value = cell.text;
         if (value.isEmpty())
             return value;
-        if (number && !ParseNumber(value))
-            problem(Kind::TextInNumber, row, column, value);
+        if (HasLineBreak(value)) {
+            problem(Kind::LineBreak, row, column, value);
+            return std::nullopt;
+        }
         if (const QString missing = Cp932::missingCharacters(value); !missing.isEmpty())
             problem(Kind::MissingCharacters, row, column, missing);
-        if (!fitsWidth(value, width)) {
-            if (number && ParseNumber(value)) {
-                problem(Kind::NumberTooLong, row, column, value);
-                return QString();
-            }
+        if (!fitsWidth(value, width))
             problem(Kind::TextCut, row, column, value);
-        }
         return value;
+    }
+
+    // A number field's value: a number, or one typed as text with thousands separators or
+    // full-width digits, as a plain number. Anything else (text, TRUE, a date, an error value, a
+    // formula without its result) is a problem that refuses the import; a number too long for
+    // the field is not stored (a cut number would be a wrong number).
+    std::optional<QString> readNumber(const SheetRowCells& cells, int column, int width)
+    {
+        using Kind = ImportProblem::Kind;
+        using Problem = ImportNumber::Problem;
+        const int row = cells.row();
+        const ImportNumber cell = ReadImportNumber(cells, column);
+        switch (cell.problem) {
+        case Problem::None:
+            break;
+        case Problem::NoResult:
+            problem(Kind::NoResult, row, column, QString());
+            return std::nullopt;
+        case Problem::ErrorValue:
+            problem(Kind::ErrorValue, row, column, cell.shown);
+            return std::nullopt;
+        case Problem::Date:
+            problem(Kind::DateInNumber, row, column, cell.shown);
+            return std::nullopt;
+        case Problem::NotANumber:
+            problem(Kind::TextInNumber, row, column, cell.shown);
+            return std::nullopt;
+        }
+        if (!fitsWidth(cell.text, width)) {
+            problem(Kind::NumberTooLong, row, column, cell.text);
+            return QString();
+        }
+        return cell.text;
     }
 
     void problem(ImportProblem::Kind kind, int row, int column, const QString& value)
@@ -203,8 +231,10 @@ ItemImportReader::~ItemImportReader() = default;
 
 bool ItemImportReader::take(const SheetRowCells& row)
 {
+    // A year-month typed into a General cell becomes a date: read as its date text
+    // ("2020/05/01"), whose first seven characters are the year-month, from either file format.
     if (row.row() == StartMonthRow)
-        m_plan.startMonth = ImportStartMonth(row.text(15), row.text(16));
+        m_plan.startMonth = ImportStartMonth(ReadImportCell(row, 15).text, ReadImportCell(row, 16).text);
     return m_pairs->pairs.take(row);
 }
 
@@ -234,8 +264,11 @@ ItemImportPlan ReadItemImport(const Worksheet& sheet, bool startOfUse)
 WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, ItemImportPlan& plan)
 {
     ItemImportReader reader(startOfUse);
-    const WorkbookStatus status = ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); });
+    FirstSheetView view;
+    const WorkbookStatus status =
+        ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); }, &view);
     plan = reader.finish();
+    AddSheetViewProblem(view, plan.problems);
     return status;
 }
 

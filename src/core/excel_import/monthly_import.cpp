@@ -30,22 +30,9 @@ constexpr int MonthTotalColumn = 7; // G
 // Items listed per group in the note after the import; the rest are counted.
 constexpr int NoteListLimit = 20;
 
-// A monthly total as the month field stores it, or nothing when the cell holds no usable total.
-// Formula results of summed decimals are taken to 15 significant digits (0.1 + 0.2 is "0.3").
-std::optional<QString> monthTotalText(const ImportCell& cell, CellKind kind)
-{
-    if (cell.unreadable || cell.error || kind == CellKind::Bool)
-        return std::nullopt;
-    if (cell.text.isEmpty())
-        return cell.text;
-    if (!ParseNumber(cell.text) || cell.text.size() > ItemRecord::QtyWidth)
-        return std::nullopt;
-    return cell.text;
-}
-
 // B as "yyyy/MM". A year-month typed into a cell formatted as General becomes a date, which the
 // workbook keeps as its serial number (days from 1899-12-30): it is taken as the date's year
-// and month.
+// and month, from either file format.
 QString yearMonthOf(const SheetRowCells& row)
 {
     if (row.kind(YearMonthColumn) == CellKind::Number) {
@@ -58,13 +45,43 @@ QString yearMonthOf(const SheetRowCells& row)
     return FieldText(row.text(YearMonthColumn));
 }
 
+// A monthly total as the month field stores it. Formula results of summed decimals are taken
+// to 15 significant digits (0.1 + 0.2 is "0.3"); "1,200" and full-width digits typed as text
+// are numbers. A cell without a usable total is listed in the pair.
 void readMonthTotal(const SheetRowCells& row, QString& into, MonthlyPair& pair)
 {
-    const ImportCell cell = ReadImportCell(row, MonthTotalColumn);
-    if (const auto text = monthTotalText(cell, row.kind(MonthTotalColumn)))
-        into = *text;
-    else
-        pair.unusable.append(UnusableTotal{row.row(), cell.unreadable ? QString() : row.text(MonthTotalColumn)});
+    using Why = UnusableTotal::Why;
+    const ImportNumber cell = ReadImportNumber(row, MonthTotalColumn);
+    std::optional<Why> why;
+    switch (cell.problem) {
+    case ImportNumber::Problem::None:
+        break;
+    case ImportNumber::Problem::NoResult:
+        why = Why::NoResult;
+        break;
+    case ImportNumber::Problem::Date:
+        why = Why::Date;
+        break;
+    case ImportNumber::Problem::ErrorValue:
+    case ImportNumber::Problem::NotANumber:
+        why = Why::NotANumber;
+        break;
+    }
+    // Quantities are zero or more: a negative receipt would take stock away, and a negative
+    // issue add it, past the stock check an issue gets.
+    if (!why && !cell.text.isEmpty() && ReadNumber(cell.text) < 0)
+        why = Why::Negative;
+    else if (!why && cell.text.size() > ItemRecord::QtyWidth)
+        why = Why::TooLong;
+    if (!why) {
+        into = cell.text;
+        return;
+    }
+    UnusableTotal unusable;
+    unusable.row = row.row();
+    unusable.text = cell.problem == ImportNumber::Problem::None ? cell.text : cell.shown;
+    unusable.why = *why;
+    pair.unusable.append(unusable);
 }
 
 // Sums of decimal quantities are rounded to a millionth, as the edit frame rounds them.
@@ -150,7 +167,10 @@ MonthlyImportReader::MonthlyImportReader()
           bool unknown = false;
           for (const int column : {YearMonthColumn, ItemNumberColumn}) {
               if (receipts.kind(column) == CellKind::UnreadableFormula) {
-                  pair.unusable.append(UnusableTotal{receipts.row(), QString(), column});
+                  UnusableTotal cell;
+                  cell.row = receipts.row();
+                  cell.column = column;
+                  pair.unusable.append(cell);
                   unknown = true;
               }
           }
@@ -207,6 +227,9 @@ MonthlyImportResult ApplyMonthlyImport(Dialogs& dialogs, AppState& state, const 
             double stock;
         };
         std::map<int, Kept> kept; // by record index: items whose totals were left as they were
+        // The receipts row of the first pair of each record index and month: a second pair for
+        // the same item and month would silently replace the first one's totals.
+        QHash<qint64, int> placed;
         for (const MonthlyPair& pair : pairs) {
             // Without its year-month or item number a pair cannot be placed: it is no skip.
             const bool unplaced = std::any_of(pair.unusable.begin(), pair.unusable.end(),
@@ -226,6 +249,20 @@ MonthlyImportResult ApplyMonthlyImport(Dialogs& dialogs, AppState& state, const 
                 result.unknownItem = pair.itemNumber;
                 break;
             }
+            const qint64 key = qint64(*found) * 16 + month;
+            if (const auto earlier = placed.constFind(key); earlier != placed.constEnd()) {
+                UnusableTotal duplicate;
+                duplicate.row = pair.row;
+                duplicate.column = ItemNumberColumn;
+                duplicate.text = pair.itemNumber;
+                duplicate.why = UnusableTotal::Why::Duplicate;
+                duplicate.earlierRow = *earlier;
+                duplicate.yearMonth = pair.yearMonth;
+                result.unusable.append(duplicate);
+                result.unusable.append(pair.unusable);
+                continue;
+            }
+            placed.insert(key, pair.row);
             if (!pair.unusable.isEmpty() || !result.unusable.isEmpty()) {
                 // Nothing is written; the rest of the pairs are looked at only to name every cell.
                 result.unusable.append(pair.unusable);
@@ -264,16 +301,32 @@ MonthlyImportResult ImportMonthlyWorkbook(Dialogs& dialogs, AppState& state, con
                                           MonthlyImportWrite write)
 {
     MonthlyImportReader reader;
-    const WorkbookStatus status = ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); });
+    FirstSheetView view;
+    const WorkbookStatus status =
+        ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); }, &view);
     const std::vector<MonthlyPair> pairs = reader.finish();
-    if (!status) {
+    const auto notWritten = [&](const QString& why) {
         MonthlyImportResult result;
         result.workbook = status;
         result.checkOnly = write == MonthlyImportWrite::CheckOnly;
-        result.commit.io = IoResult::failure(path, ENOENT, QStringLiteral("the workbook was not read"));
+        result.commit.io = IoResult::failure(path, ENOENT, why);
+        return result;
+    };
+    if (!status)
+        return notWritten(QStringLiteral("the workbook was not read"));
+    QList<ImportProblem> sheet;
+    AddSheetViewProblem(view, sheet);
+    // Asked before the ledger is locked: nothing under the lock waits on a person.
+    if (!sheet.isEmpty() && write == MonthlyImportWrite::Commit
+        && dialogs.askDefaultNo(ImportProblemTitle(), ImportProblemQuestion(sheet)) != Dialogs::Answer::Yes) {
+        MonthlyImportResult result = notWritten(QStringLiteral("the sheet read was not confirmed"));
+        result.sheet = sheet;
+        result.declined = true;
         return result;
     }
-    return ApplyMonthlyImport(dialogs, state, pairs, progress, write);
+    MonthlyImportResult result = ApplyMonthlyImport(dialogs, state, pairs, progress, write);
+    result.sheet = sheet;
+    return result;
 }
 
 QString MonthlyEditQuestion()
@@ -320,21 +373,54 @@ QString MonthlyImportRefusal(const MonthlyImportResult& result, const QString& p
         lines.append(unchanged);
         return lines.join(u'\r');
     }
-    if (!result.unusable.isEmpty()) {
+    if (result.declined) {
         QStringList lines;
+        for (const ImportProblem& problem : result.sheet)
+            lines.append(QStringLiteral("　") + ImportProblemLine(problem));
+        lines.append(QStringLiteral("　取り込むシートを先頭に置いて表示し、そのシートを開いた状態で上書き保存してから、もう一度入出庫転記してください。"));
+        lines.append(unchanged);
+        return lines.join(u'\r');
+    }
+    if (!result.unusable.isEmpty()) {
+        using Why = UnusableTotal::Why;
+        QStringList lines;
+        bool duplicates = false;
         const int shown = std::min(int(result.unusable.size()), NoteListLimit);
         for (int k = 0; k < shown; ++k) {
             const UnusableTotal& cell = result.unusable[k];
             const QString place = cell.column == MonthTotalColumn
                 ? QStringLiteral("　%1行目のG列（月合計）").arg(cell.row)
                 : QStringLiteral("　%1行目の%2列").arg(cell.row).arg(QString::fromLatin1(ColumnLetters(cell.column)));
-            lines.append(cell.text.isEmpty() ? place + QStringLiteral("の計算結果が保存されていないため読み取れません。")
-                                             : place + QStringLiteral("の「") + cell.text
-                                                   + QStringLiteral("」は月の数量として取り込めません。"));
+            switch (cell.why) {
+            case Why::NoResult:
+                lines.append(place + QStringLiteral("の計算結果が保存されていないため読み取れません。"));
+                break;
+            case Why::NotANumber:
+                lines.append(place + QStringLiteral("の「%1」は数値ではないため月の数量として取り込めません。").arg(cell.text));
+                break;
+            case Why::Date:
+                lines.append(place + QStringLiteral("の「%1」は日付・時刻のため月の数量として取り込めません。").arg(cell.text));
+                break;
+            case Why::Negative:
+                lines.append(place + QStringLiteral("の「%1」はマイナスの数量のため取り込めません。").arg(cell.text));
+                break;
+            case Why::TooLong:
+                lines.append(place + QStringLiteral("の「%1」は7桁を超えるため取り込めません。").arg(cell.text));
+                break;
+            case Why::Duplicate:
+                duplicates = true;
+                lines.append(QStringLiteral("　%1行目：在庫品No「%2」の %3 は %4行目と重複しています。")
+                                 .arg(cell.row)
+                                 .arg(cell.text, cell.yearMonth)
+                                 .arg(cell.earlierRow));
+                break;
+            }
         }
         if (result.unusable.size() > shown)
             lines.append(QStringLiteral("　ほか %1 件").arg(result.unusable.size() - shown));
-        lines.append(QStringLiteral("　月合計は7桁以内の数値にしてください。"));
+        if (duplicates)
+            lines.append(QStringLiteral("　同じ在庫品・同じ年月の入出庫は1組（入庫・出庫の2行）にまとめてください。"));
+        lines.append(QStringLiteral("　月合計は0以上、7桁以内の数値にしてください。"));
         lines.append(QStringLiteral("　Excelで開いて計算結果を確かめ、上書き保存してから、もう一度入出庫転記してください。"));
         lines.append(unchanged);
         return lines.join(u'\r');

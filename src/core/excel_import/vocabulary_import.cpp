@@ -54,6 +54,9 @@ bool VocabularyImportReader::take(const SheetRowCells& row)
             m_nextRow[i] = 0;
             continue;
         }
+        // A word is one line of its list file: a line break would make two entries of it.
+        if (HasLineBreak(word))
+            problem(Kind::LineBreak, word);
         QStringList& words = m_plan.lists[i];
         if (words.size() >= VocabularyImportPlan::MaxEntries) {
             problem(Kind::TooManyEntries, QString::number(VocabularyImportPlan::MaxEntries));
@@ -95,8 +98,11 @@ VocabularyImportPlan ReadVocabularyImport(const Worksheet& sheet)
 WorkbookStatus ReadVocabularyImportWorkbook(const QString& path, VocabularyImportPlan& plan)
 {
     VocabularyImportReader reader;
-    const WorkbookStatus status = ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); });
+    FirstSheetView view;
+    const WorkbookStatus status =
+        ReadImportRows(path, [&reader](const SheetRowCells& row) { return reader.take(row); }, &view);
     plan = reader.finish();
+    AddSheetViewProblem(view, plan.problems);
     return status;
 }
 

@@ -22,7 +22,7 @@ struct VocabularyImportPlan {
 // Reads the lists as the rows of the sheet arrive. An entry with '"' gets "'" (the list files
 // quote their entries), one longer than an item's text field is cut at a character; both, and
 // characters the code page cannot hold, are problems of the check, as is a formula without its
-// result (which refuses the import).
+// result and a word with a line break (both refuse the import).
 class VocabularyImportReader {
 public:
     VocabularyImportReader();

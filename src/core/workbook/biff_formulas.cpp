@@ -1,6 +1,10 @@
 #include "core/workbook/biff_formulas.h"
 
+#include "core/workbook/date_number_format.h"
+
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace {
 constexpr uint32_t EndOfChain = 0xFFFFFFFE;
@@ -162,22 +166,82 @@ bool IsSoundCompoundFile(const QByteArray& file)
         && stream.bytes.size() == qsizetype(stream.declaredSize) && u16(stream.bytes, 0) == 0x0809;
 }
 
+namespace {
+
+// What the workbook globals (the records before the first sheet) say about the first worksheet
+// and the cell formats.
+struct BiffGlobals {
+    qsizetype sheetStart = -1; // the first worksheet's BOF record in the stream
+    FirstSheetView view;
+    std::vector<bool> dateFormats; // for each cell format (XF record, in order): shows dates
+};
+
+BiffGlobals readGlobals(const QByteArray& stream)
+{
+    BiffGlobals globals;
+    std::map<int, std::string> codes; // number format id → code, of the FORMAT records
+    std::vector<int> formatOfXf;
+    int sheetIndex = 0;
+    int firstSheetIndex = -1;
+    int activeTab = 0;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const uint16_t type = u16(stream, at), length = u16(stream, at + 2);
+        const qsizetype data = at + 4;
+        if (type == 0x000A || data + length > stream.size())
+            break;
+        if (type == 0x0085 && length >= 6) {
+            // BOUNDSHEET: position, visibility (0 visible, 1 hidden, 2 very hidden), sheet type
+            // (0 worksheet), then the name.
+            if (firstSheetIndex < 0 && uint8_t(stream[data + 5]) == 0) {
+                firstSheetIndex = sheetIndex;
+                globals.sheetStart = u32(stream, data);
+                globals.view.hidden = (uint8_t(stream[data + 4]) & 0x03) != 0;
+                const int count = length >= 8 ? uint8_t(stream[data + 6]) : 0;
+                const bool wide = length >= 8 && (uint8_t(stream[data + 7]) & 1);
+                if (data + 8 + (wide ? 2 : 1) * count <= data + length)
+                    globals.view.name = wide ? utf16At(stream, data + 8, count)
+                                             : QString::fromLatin1(stream.constData() + data + 8, count);
+            }
+            ++sheetIndex;
+        } else if (type == 0x003D && length >= 12) {
+            activeTab = u16(stream, data + 10); // WINDOW1: the selected sheet tab
+        } else if (type == 0x00E0 && length >= 4) {
+            formatOfXf.push_back(u16(stream, data + 2)); // XF: its number format
+        } else if (type == 0x041E && length >= 5) {
+            // FORMAT: id, then the code as a unicode string (8-bit characters in the ASCII range
+            // are all a date pattern needs).
+            const int count = u16(stream, data + 2);
+            const bool wide = uint8_t(stream[data + 4]) & 1;
+            std::string code;
+            for (int i = 0; i < count && data + 5 + (wide ? 2 : 1) * (i + 1) <= data + length; ++i) {
+                const uint16_t c = wide ? u16(stream, data + 5 + 2 * i) : uint8_t(stream[data + 5 + i]);
+                code += c < 0x80 ? char(c) : '?';
+            }
+            codes[u16(stream, data)] = code;
+        }
+        at = data + length;
+    }
+    globals.view.active = firstSheetIndex < 0 || activeTab == firstSheetIndex;
+    for (int id : formatOfXf) {
+        const auto code = codes.find(id);
+        globals.dateFormats.push_back(IsDateNumberFormat(id, code == codes.end() ? std::string_view() : std::string_view(code->second)));
+    }
+    return globals;
+}
+
+} // namespace
+
+FirstSheetView ReadBiffFirstSheetView(const QByteArray& file)
+{
+    return readGlobals(ReadWorkbookStream(file)).view;
+}
+
 std::vector<BiffFormula> FindFirstSheetFormulas(const QByteArray& file)
 {
     std::vector<BiffFormula> found;
     const QByteArray stream = ReadWorkbookStream(file);
-    // The first worksheet's position, from the sheet list of the workbook globals.
-    qsizetype sheetStart = -1;
-    for (qsizetype at = 0; at + 4 <= stream.size();) {
-        const uint16_t type = u16(stream, at), length = u16(stream, at + 2);
-        if (type == 0x0085 && length >= 6 && uint8_t(stream[std::min(at + 9, stream.size() - 1)]) == 0) {
-            sheetStart = u32(stream, at + 4);
-            break;
-        }
-        if (type == 0x000A)
-            break;
-        at += 4 + length;
-    }
+    const BiffGlobals globals = readGlobals(stream);
+    const qsizetype sheetStart = globals.sheetStart;
     if (sheetStart <= 0 || sheetStart >= stream.size())
         return found;
     for (qsizetype at = sheetStart; at + 4 <= stream.size();) {
@@ -203,6 +267,8 @@ std::vector<BiffFormula> FindFirstSheetFormulas(const QByteArray& file)
             } else {
                 std::memcpy(&formula.number, stream.constData() + data + 6, 8);
                 formula.result = BiffFormula::Number;
+                const size_t xf = u16(stream, data + 4);
+                formula.date = xf < globals.dateFormats.size() && globals.dateFormats[xf];
             }
             if (formula.result == BiffFormula::Text) {
                 // The text result follows in a STRING record.

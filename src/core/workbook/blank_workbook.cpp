@@ -72,6 +72,6 @@ std::unique_ptr<Workbook> Workbook::createBlank(const QString& path)
     book->m_sheetPart = "xl/worksheets/sheet1.xml";
     book->m_stylesPart = "xl/styles.xml";
     book->m_styles.load(Styles);
-    book->readSheet(SheetXml);
+    book->readSheet(SheetXml, {});
     return book;
 }

@@ -21,6 +21,12 @@ double SheetRowCells::number(int column) const
     return cell && (cell->kind == CellKind::Number || cell->kind == CellKind::Bool) ? cell->number : 0;
 }
 
+bool SheetRowCells::isDate(int column) const
+{
+    const RowCell* cell = find(column);
+    return cell && cell->kind == CellKind::Number && cell->date;
+}
+
 std::string_view SheetRowCells::utf8(const RowCell& cell) const
 {
     return std::string_view(m_texts).substr(cell.offset, cell.length);
@@ -53,12 +59,13 @@ void SheetRowCells::start(int row)
     m_texts.clear();
 }
 
-void SheetRowCells::add(int column, CellKind kind, double number, std::string_view utf8)
+void SheetRowCells::add(int column, CellKind kind, double number, std::string_view utf8, bool date)
 {
     RowCell cell;
     cell.column = column;
     cell.kind = kind == CellKind::SharedText ? CellKind::Text : kind;
     cell.number = number;
+    cell.date = date && kind == CellKind::Number;
     cell.offset = uint32_t(m_texts.size());
     cell.length = uint32_t(utf8.size());
     m_texts.append(utf8);
@@ -98,7 +105,8 @@ void VisitWorksheetRows(const Worksheet& sheet, const SheetRowVisitor& visit)
             // An empty text is no value, as the stream of a workbook leaves it out.
             if (textual && cell.kind != CellKind::Error && sheet.textOf(cell).empty())
                 continue;
-            cells.add(cell.column, cell.kind, textual ? 0 : cell.number, textual ? sheet.textOf(cell) : std::string_view());
+            cells.add(cell.column, cell.kind, textual ? 0 : cell.number, textual ? sheet.textOf(cell) : std::string_view(),
+                      cell.date);
         }
         cells.finish();
         if (!cells.cells().empty() && !visit(cells))

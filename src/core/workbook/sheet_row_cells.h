@@ -15,6 +15,7 @@ struct RowCell {
     int column = 0;
     CellKind kind = CellKind::Empty; // never SharedText: shared strings arrive as Text
     double number = 0;               // Number, Bool
+    bool date = false;               // a Number its format shows as a date or time
     uint32_t offset = 0;             // Text, Error: the slice of the row's texts
     uint32_t length = 0;
 };
@@ -26,13 +27,15 @@ public:
     const RowCell* find(int column) const;
     CellKind kind(int column) const;
     double number(int column) const;
+    // A Number whose format shows it as a date or time (its number is the day count).
+    bool isDate(int column) const;
     // The value as Worksheet::text gives it: numbers in their shortest decimal form.
     QString text(int column) const;
     std::string_view utf8(const RowCell& cell) const;
 
     // For the readers.
     void start(int row);
-    void add(int column, CellKind kind, double number, std::string_view utf8 = {});
+    void add(int column, CellKind kind, double number, std::string_view utf8 = {}, bool date = false);
     // Orders the cells by column; of two cells in one column the later one stays, as a
     // spreadsheet program keeps the last value written.
     void finish();

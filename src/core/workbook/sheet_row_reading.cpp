@@ -1,5 +1,6 @@
 #include "core/workbook/sheet_row_reading.h"
 
+#include "core/workbook/biff_formulas.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/xlsx_parts.h"
 
@@ -31,16 +32,17 @@ WorkbookStatus ReadWorkbookFile(const QString& path, QByteArray& bytes)
     return WorkbookStatus::success();
 }
 
-WorkbookStatus ReadSheetRows(const QString& path, const SheetReadLimits& limits, const SheetRowVisitor& visit)
+WorkbookStatus ReadSheetRows(const QString& path, const SheetReadLimits& limits, const SheetRowVisitor& visit,
+                             FirstSheetView* view)
 {
     QByteArray bytes;
     if (const WorkbookStatus status = ReadWorkbookFile(path, bytes); !status)
         return status;
-    return ReadSheetRowsFromBytes(std::move(bytes), path, limits, visit);
+    return ReadSheetRowsFromBytes(std::move(bytes), path, limits, visit, view);
 }
 
 WorkbookStatus ReadSheetRowsFromBytes(QByteArray bytes, const QString& path, const SheetReadLimits& limits,
-                                      const SheetRowVisitor& visit)
+                                      const SheetRowVisitor& visit, FirstSheetView* view)
 {
     if (bytes.startsWith("PK\x03\x04")) {
         ZipPackage package;
@@ -51,8 +53,12 @@ WorkbookStatus ReadSheetRowsFromBytes(QByteArray bytes, const QString& path, con
         status = FindXlsxParts(package, parts);
         if (!status)
             return status;
+        if (view)
+            *view = parts.firstSheetView;
         return StreamXlsxRows(package, parts, limits, visit);
     }
+    if (view)
+        *view = ReadBiffFirstSheetView(bytes);
     WorkbookStatus status;
     const std::unique_ptr<Workbook> book = Workbook::fromBytes(std::move(bytes), path, status);
     if (!book)

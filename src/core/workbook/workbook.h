@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 #include <pugixml.hpp>
 
 class Workbook {
@@ -46,7 +47,8 @@ private:
     WorkbookStatus loadXlsx(QByteArray bytes);
     // FreeXL reads the file at `path`; `bytes` are its content.
     WorkbookStatus loadXls(const QString& path, const QByteArray& bytes);
-    WorkbookStatus readSheet(const std::string& xml);
+    // `dateFormats`: for each cell format, whether it shows numbers as dates.
+    WorkbookStatus readSheet(const std::string& xml, const std::vector<bool>& dateFormats);
     std::string writeSheet();
 
     Format m_format = Format::Xlsx;

@@ -102,6 +102,13 @@ void Worksheet::setNumber(int row, int column, double value)
     dropFormula(row, cell);
     cell.kind = std::isfinite(value) ? CellKind::Number : CellKind::Empty;
     cell.number = std::isfinite(value) ? value : 0;
+    cell.date = false;
+}
+
+void Worksheet::setDate(int row, int column, double serial)
+{
+    setNumber(row, column, serial);
+    cellAt(row, column).date = cellAt(row, column).kind == CellKind::Number;
 }
 
 void Worksheet::setBool(int row, int column, bool value)

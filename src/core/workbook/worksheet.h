@@ -24,6 +24,7 @@ struct SheetCell {
     int32_t format = 0;    // CellFormat asked for by the program (0 = none)
     CellKind kind = CellKind::Empty;
     bool formula = false;  // the original formula is kept in the sheet's formula table
+    bool date = false;     // a Number that the cell's format shows as a date or time (read workbooks)
     union {
         double number;
         struct {
@@ -53,6 +54,8 @@ public:
     void setText(int row, int column, std::string_view utf8);
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);
+    // A date or time as a spreadsheet program keeps it: days from 1899-12-30, marked as a date.
+    void setDate(int row, int column, double serial);
     void setBool(int row, int column, bool value);
     void setError(int row, int column, std::string_view text);
     void setUnreadableFormula(int row, int column);

@@ -2,7 +2,10 @@
 
 #include "core/workbook/worksheet.h"
 
+#include <QDate>
 #include <QFile>
+#include <QTime>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -20,7 +23,7 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribu
 namespace {
 
 // What the child writes: cells as tagged records, then one end record with the outcome.
-enum Tag : uint8_t { NumberCell = 1, TextCell = 2, End = 3 };
+enum Tag : uint8_t { NumberCell = 1, TextCell = 2, End = 3, DateCell = 4 };
 // Outcomes of the child; the index into Failures.
 const char* const Failures[] = {nullptr, "unreadable .xls", "no worksheet", "first worksheet", "sheet dimensions",
                                 "cell"};
@@ -93,8 +96,11 @@ bool writeAll(int fd, const std::string& data)
             case FREEXL_CELL_DATETIME:
             case FREEXL_CELL_TIME:
                 if (value.value.text_value) {
+                    // FreeXL gives a number whose format shows a date as its text; the parent
+                    // makes it a date again, as an Office Open XML workbook holds it.
+                    const bool date = value.type != FREEXL_CELL_TEXT && value.type != FREEXL_CELL_SST_TEXT;
                     const size_t length = std::strlen(value.value.text_value);
-                    put(out, TextCell);
+                    put(out, date ? DateCell : TextCell);
                     put(out, uint32_t(r));
                     put(out, uint16_t(c));
                     put(out, uint32_t(length));
@@ -142,6 +148,31 @@ bool readFromChild(int fd, pid_t child, QByteArray& data)
     }
 }
 
+// A date, time or both as FreeXL writes them ("2026-04-01", "2026-04-01 08:30:00", "08:30:00")
+// as the day count from 1899-12-30 that the workbook holds; nothing for any other text.
+std::optional<double> dateSerial(std::string_view text)
+{
+    const QString value = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    double serial = 0;
+    QString time = value;
+    if (value.size() >= 10 && value[4] == u'-') {
+        const QDate date = QDate::fromString(value.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!date.isValid())
+            return std::nullopt;
+        serial = double(QDate(1899, 12, 30).daysTo(date));
+        time = value.mid(11);
+        if (value.size() > 10 && value[10] != u' ')
+            return std::nullopt;
+    }
+    if (!time.isEmpty()) {
+        const QTime clock = QTime::fromString(time, QStringLiteral("HH:mm:ss"));
+        if (!clock.isValid())
+            return std::nullopt;
+        serial += clock.msecsSinceStartOfDay() / 86'400'000.0;
+    }
+    return serial;
+}
+
 // Takes the child's records into the sheet; every length is checked against what arrived.
 const char* takeCells(const QByteArray& data, Worksheet& sheet)
 {
@@ -165,7 +196,7 @@ const char* takeCells(const QByteArray& data, Worksheet& sheet)
                 return Failures[1];
             return Failures[outcome];
         }
-        if ((tag != NumberCell && tag != TextCell) || !take(row) || !take(column) || row >= 65536 || column >= 256)
+        if ((tag != NumberCell && tag != TextCell && tag != DateCell) || !take(row) || !take(column) || row >= 65536 || column >= 256)
             return Failures[1];
         if (tag == NumberCell) {
             double number = 0;
@@ -176,7 +207,12 @@ const char* takeCells(const QByteArray& data, Worksheet& sheet)
             uint32_t length = 0;
             if (!take(length) || qsizetype(length) > data.size() - at)
                 return Failures[1];
-            sheet.setText(int(row) + 1, int(column) + 1, std::string_view(data.constData() + at, length));
+            const std::string_view text(data.constData() + at, length);
+            const std::optional<double> serial = tag == DateCell ? dateSerial(text) : std::nullopt;
+            if (serial)
+                sheet.setDate(int(row) + 1, int(column) + 1, *serial);
+            else
+                sheet.setText(int(row) + 1, int(column) + 1, text);
             at += qsizetype(length);
         }
     }

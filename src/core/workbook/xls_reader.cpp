@@ -20,7 +20,10 @@ WorkbookStatus Workbook::loadXls(const QString& path, const QByteArray& bytes)
         const int row = formula.row + 1, column = formula.column + 1;
         switch (formula.result) {
         case BiffFormula::Number:
-            m_sheet.setNumber(row, column, formula.number);
+            if (formula.date)
+                m_sheet.setDate(row, column, formula.number);
+            else
+                m_sheet.setNumber(row, column, formula.number);
             break;
         case BiffFormula::Text:
             m_sheet.setText(row, column, QString(formula.text));

@@ -57,7 +57,13 @@ WorkbookStatus FindXlsxParts(const ZipPackage& package, XlsxParts& parts)
     if (!readXml(RelationsPartName(parts.workbook), workbookRels))
         return status ? damaged("workbook relations") : status;
 
-    pugi::xml_node firstSheet = ChildNamed(ChildNamed(ChildNamed(workbookXml, "workbook"), "sheets"), "sheet");
+    const pugi::xml_node workbook = ChildNamed(workbookXml, "workbook");
+    pugi::xml_node firstSheet = ChildNamed(ChildNamed(workbook, "sheets"), "sheet");
+    parts.firstSheetView.name = QString::fromUtf8(firstSheet.attribute("name").value());
+    const std::string state = firstSheet.attribute("state").value();
+    parts.firstSheetView.hidden = state == "hidden" || state == "veryHidden";
+    // The tab the workbook opens on, counted over its sheets; the first when none is named.
+    parts.firstSheetView.active = ChildNamed(ChildNamed(workbook, "bookViews"), "workbookView").attribute("activeTab").as_int() == 0;
     std::string sheetId;
     for (pugi::xml_attribute a : firstSheet.attributes()) {
         if (endsWith(a.name(), ":id"))

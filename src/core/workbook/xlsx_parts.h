@@ -2,6 +2,7 @@
 // Where the parts of an Office Open XML workbook are: the workbook part, its first worksheet,
 // the shared strings and the styles, found through the package relationships as a spreadsheet
 // program finds them (part names are never guessed).
+#include "core/workbook/first_sheet_view.h"
 #include "core/workbook/workbook_errors.h"
 
 #include <string>
@@ -16,6 +17,7 @@ struct XlsxParts {
     std::string sheet;          // the first worksheet
     std::string sharedStrings;  // empty when the workbook has none
     std::string styles;         // empty when the workbook has none
+    FirstSheetView firstSheetView;
 };
 
 // NotAWorkbook when a relationship, the workbook part or the first worksheet is missing or damaged.

@@ -2,6 +2,7 @@
 // styles. Every damage (missing part, malformed XML, cells outside the sheet) ends as
 // NotAWorkbook; nothing is trusted to be in range.
 #include "core/workbook/cell_address.h"
+#include "core/workbook/date_number_format.h"
 #include "core/workbook/package_relations.h"
 #include "core/workbook/sheet_row_reading.h"
 #include "core/workbook/workbook.h"
@@ -124,14 +125,15 @@ WorkbookStatus Workbook::loadXlsx(QByteArray bytes)
     }
     if (!m_styles.load(styles))
         return damaged("styles");
+    const std::vector<bool> dateFormats = DateCellFormats(styles);
 
     const auto sheetXml = m_package.read(m_sheetPart, status);
     if (!sheetXml)
         return status ? damaged("worksheet") : status;
-    return readSheet(*sheetXml);
+    return readSheet(*sheetXml, dateFormats);
 }
 
-WorkbookStatus Workbook::readSheet(const std::string& xml)
+WorkbookStatus Workbook::readSheet(const std::string& xml, const std::vector<bool>& dateFormats)
 {
     if (!ParseXlsxXml(m_sheetDoc, xml))
         return damaged("worksheet XML");
@@ -224,6 +226,7 @@ WorkbookStatus Workbook::readSheet(const std::string& xml)
                 if (result.ec == std::errc() && result.ptr == end && std::isfinite(number)) {
                     cell.kind = CellKind::Number;
                     cell.number = number;
+                    cell.date = size_t(cell.style) < dateFormats.size() && dateFormats[size_t(cell.style)];
                 } else {
                     m_sheet.storeText(cell, value);
                 }

@@ -1,6 +1,7 @@
 #include "core/workbook/xlsx_row_stream.h"
 
 #include "core/workbook/cell_address.h"
+#include "core/workbook/date_number_format.h"
 #include "core/workbook/xlsx_parts.h"
 #include "core/workbook/xlsx_text_escapes.h"
 #include "core/workbook/zip_package.h"
@@ -215,8 +216,9 @@ private:
 
 class SheetParser : public PartParser {
 public:
-    SheetParser(const SharedStringsParser& shared, const SheetReadLimits& limits, const SheetRowVisitor& visit)
-        : m_shared(shared), m_limits(limits), m_visit(visit)
+    SheetParser(const SharedStringsParser& shared, std::vector<bool> dateFormats, const SheetReadLimits& limits,
+                const SheetRowVisitor& visit)
+        : m_shared(shared), m_dateFormats(std::move(dateFormats)), m_limits(limits), m_visit(visit)
     {
     }
 
@@ -366,6 +368,11 @@ private:
         }
         const char* type = attribute(atts, "t");
         m_cellType = type ? type : "";
+        const char* style = attribute(atts, "s");
+        int format = 0;
+        if (style)
+            std::from_chars(style, style + std::strlen(style), format);
+        m_date = format >= 0 && size_t(format) < m_dateFormats.size() && m_dateFormats[size_t(format)];
         m_inCell = true;
         m_formula = false;
         m_valueSeen = false;
@@ -409,13 +416,14 @@ private:
             // "inf" and "nan" parse but no spreadsheet program writes them: they stay text.
             const auto result = std::from_chars(begin, end, number);
             if (result.ec == std::errc() && result.ptr == end && std::isfinite(number))
-                m_row.add(m_column, CellKind::Number, number);
+                m_row.add(m_column, CellKind::Number, number, {}, m_date);
             else
                 m_row.add(m_column, CellKind::Text, 0, m_value);
         }
     }
 
     const SharedStringsParser& m_shared;
+    const std::vector<bool> m_dateFormats;
     const SheetReadLimits& m_limits;
     const SheetRowVisitor& m_visit;
     SheetRowCells m_row;
@@ -423,6 +431,7 @@ private:
     bool m_inRow = false;
     bool m_inCell = false;
     bool m_formula = false;
+    bool m_date = false; // the cell's format shows numbers as dates
     bool m_valueSeen = false;
     bool m_inlineSeen = false;
     int m_depth = 0;
@@ -457,6 +466,13 @@ WorkbookStatus StreamXlsxRows(const ZipPackage& package, const XlsxParts& parts,
         if (!status)
             return status.error == WorkbookError::NotAWorkbook ? damaged("shared strings") : status;
     }
-    SheetParser sheet(shared, limits, visit);
+    // The styles part is small; one that cannot be read marks no cell as a date.
+    std::vector<bool> dates;
+    if (!parts.styles.empty() && package.declaredSize(parts.styles) <= limits.maxSheetBytes) {
+        WorkbookStatus status;
+        if (const auto styles = package.read(parts.styles, status))
+            dates = DateCellFormats(*styles);
+    }
+    SheetParser sheet(shared, std::move(dates), limits, visit);
     return sheet.run(package, parts.sheet);
 }
