@@ -41,7 +41,7 @@ struct EntryPlace {
 // What a click on an item-row cell asks the screen to open.
 enum class CellAction { None, TextEntry, EntryPad, YearMonthChooser };
 
-struct StoreOutcome {
+struct [[nodiscard]] StoreOutcome {
     enum class Status { Stored, Refused, Declined, Failed };
     Status status = Status::Failed;
     int recordNo = 0;       // the record the item was stored as
