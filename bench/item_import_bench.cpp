@@ -21,7 +21,8 @@ QString workbookOfTheBenchLedger(const QString& folder)
         source.setup.ClientFolder = source.setup.DataFolder;
     QDir().mkpath(source.setup.ClientFolder + QStringLiteral("原本Excel"));
     if (!QFile::exists(TemplateWorkbookPath(source.setup)))
-        Workbook::createBlank(TemplateWorkbookPath(source.setup))->save();
+        if (const WorkbookStatus saved = Workbook::createBlank(TemplateWorkbookPath(source.setup))->save(); !saved.ok())
+            qFatal("the template cannot be written: %s", qPrintable(saved.detail));
     RebuildColumnCaptions(source.setup);
     const QString path = folder + QStringLiteral("Mb在庫品INP.xlsx");
     if (!ExportLedgerWorkbook(source, nullptr, path).status)

@@ -20,7 +20,10 @@ void BM_OpenRebuildAndSum(benchmark::State& bench)
     for (auto _ : bench) {
         {
             LedgerCloser closer(state.ledger);
-            OpenLedger(state);
+            if (!OpenLedger(state)) {
+                bench.SkipWithError("the ledger cannot be opened");
+                break;
+            }
         }
         RebuildItemNumberTable(state);
         state.tables.TotalStockValue = SumStockValue(state);
@@ -54,7 +57,10 @@ void BM_ScanLedger(benchmark::State& bench)
 {
     AppState& state = BenchLedger::instance().state();
     LedgerCloser closer(state.ledger);
-    OpenLedger(state);
+    if (!OpenLedger(state)) {
+        bench.SkipWithError("the ledger cannot be opened");
+        return;
+    }
     for (auto _ : bench) {
         qint64 visited = 0;
         ScanLedger(state, 1, state.ledger.RecordCount, [&](int, const ItemRecord& record) {
@@ -110,7 +116,10 @@ void BM_ReadPageOf13(benchmark::State& bench)
     std::uniform_int_distribution<int> page(0, BenchLedger::Records / PageRows - 1);
     for (auto _ : bench) {
         LedgerCloser closer(state.ledger);
-        OpenLedger(state);
+        if (!OpenLedger(state)) {
+            bench.SkipWithError("the ledger cannot be opened");
+            break;
+        }
         const int first = page(random) * PageRows + 1;
         for (int n = first; n < first + PageRows; ++n) {
             const std::optional<ItemRecord> record = ReadRecord(state.ledger, n);

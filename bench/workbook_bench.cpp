@@ -18,7 +18,8 @@ AppState& preparedState()
     QDir().mkpath(state.setup.ClientFolder + QStringLiteral("原本Excel"));
     // The shipped template is this blank workbook.
     if (!QFile::exists(TemplateWorkbookPath(state.setup)))
-        Workbook::createBlank(TemplateWorkbookPath(state.setup))->save();
+        if (const WorkbookStatus saved = Workbook::createBlank(TemplateWorkbookPath(state.setup))->save(); !saved.ok())
+            qFatal("the template cannot be written: %s", qPrintable(saved.detail));
     QDir().mkpath(OutputFolderPath(state.setup));
     RebuildColumnCaptions(state.setup);
     return state;

@@ -101,21 +101,22 @@ bool prepareSampleData(Dialogs& dialogs, AppState& state)
     if (!appended.stored())
         return false;
     words.store(state);
-    WriteVocabularyLists(state);
+    if (!WriteVocabularyLists(state))
+        return false;
 
     state.setup.SharedSettings[SharedLine::MonthlyImport] = QStringLiteral("1");
     state.setup.SharedSettings[SharedLine::ImportFolder] = state.setup.ClientFolder + QStringLiteral("原本INP") + QDir::separator();
-    WriteSharedSettings(state.setup);
+    if (!WriteSharedSettings(state.setup))
+        return false;
     state.setup.ClientSettings[ClientLine::Backup] = QStringLiteral("1");
-    WriteClientSettings(state.setup);
-    StoreImportTime(state.setup, QStringLiteral("06:30"));
+    if (!WriteClientSettings(state.setup) || !StoreImportTime(state.setup, QStringLiteral("06:30")))
+        return false;
 
     MailAddresses addresses;
     addresses[1] = QStringLiteral("hozen@example.co.jp");
     addresses[2] = QStringLiteral("koubai@example.co.jp");
     addresses[4] = QStringLiteral("order@tokai-parts.example.jp");
-    WriteMailAddressFile(MailAddressPath(state.setup), addresses);
-    return true;
+    return WriteMailAddressFile(MailAddressPath(state.setup), addresses).ok;
 }
 
 class Camera {
@@ -226,11 +227,13 @@ void shootMenu(ScreenHost& host, Camera& camera, AppState& state)
     camera.shoot(QStringLiteral("menu"));
     // The administrator's menu: the stop-all, login-password and view-only switches appear.
     state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("1");
-    WriteClientSettings(state.setup);
+    if (!WriteClientSettings(state.setup))
+        qWarning("the client settings cannot be written: the administrator's menu is not shown");
     host.showMenu();
     camera.shoot(QStringLiteral("menu-admin"));
     state.setup.ClientSettings[ClientLine::Administrator] = QStringLiteral("0");
-    WriteClientSettings(state.setup);
+    if (!WriteClientSettings(state.setup))
+        qWarning("the client settings cannot be written: the menu stays an administrator's");
     host.showMenu();
 }
 

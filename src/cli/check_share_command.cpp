@@ -16,7 +16,7 @@ int RunCheckShare(Invocation& invocation)
     if (!invocation.args().isEmpty()) {
         folder = QDir(invocation.args().first()).absolutePath();
     } else {
-        AppState* state = invocation.startUp(Invocation::Access::Change);
+        AppState* state = invocation.startUp(Invocation::Access::Probe);
         if (!state)
             return ExitFailed;
         folder = state->setup.DataFolder;

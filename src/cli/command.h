@@ -18,6 +18,10 @@ public:
     Invocation(QString clientFolderOption, QString commandName, QStringList args);
     ~Invocation();
 
+    // The --password-file value (empty when not given): where a scheduled run keeps the login
+    // password the commands that change data need.
+    void setPasswordFile(const QString& path) { m_passwordFile = path; }
+
     const QString& commandName() const { return m_commandName; }
     const QStringList& args() const { return m_args; }
 
@@ -28,13 +32,16 @@ public:
     enum class Access {
         Inspect, // looks at the files as they are, whatever state they are in (verify)
         Read,    // reads the data: the data folder must be usable and hold no links
-        Change,  // changes the data: also writable, and not on a view-only client
+        Change,  // changes the data: also writable, not on a view-only client, and with the
+                 // login password switched on only after the password is given
+        Probe,   // writes and removes files of its own in the data folder (check-share): writable,
+                 // not on a view-only client, no password as no data change
     };
 
     // Resolves and seeds the client folder, runs the start-up sequence (settings, data folder)
     // and checks the folders for `access`. Null when something keeps the command from its work
     // (the reason is printed): an unusable client or data folder, a data file that is a link, a
-    // change asked of a view-only client.
+    // change asked of a view-only client, a change without the login password.
     AppState* startUp(Access access = Access::Read);
 
     // Opens the ledger and closes it again: false, with the reason printed, when it cannot be
@@ -49,6 +56,7 @@ private:
     bool dataUsable(const AppState& state, Access access) const;
 
     QString m_clientFolderOption;
+    QString m_passwordFile;
     QString m_commandName;
     QStringList m_args;
     ConsoleDialogs m_dialogs;

@@ -80,12 +80,14 @@ const Command* FindCommand(const QString& name)
 
 QString UsageText()
 {
-    QString text = QStringLiteral("usage: tev-cli [--client-folder DIR] COMMAND [ARGS]\n\ncommands:\n");
+    QString text = QStringLiteral("usage: tev-cli [--client-folder DIR] [--password-file FILE] COMMAND [ARGS]\n\ncommands:\n");
     for (const Command& command : CommandTable()) {
         const QString call = command.synopsis.isEmpty() ? command.name : command.name + u' ' + command.synopsis;
         text += QStringLiteral("  %1\n      %2\n").arg(call, command.summary);
     }
     text += QStringLiteral("\n--client-folder DIR takes the place of the environment variable TEV_CLIENT_FOLDER.\n"
+                           "With the login password switched on, the commands that change data ask for it at a\n"
+                           "terminal (not shown) or read it from the first line of --password-file FILE.\n"
                            "Exit status: 0 success, 1 refused or failed, 2 bad usage.\n");
     return text;
 }

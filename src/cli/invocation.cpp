@@ -1,6 +1,7 @@
 #include "cli/command.h"
 
 #include "cli/console_output.h"
+#include "cli/login_password_prompt.h"
 #include "core/menu/startup.h"
 #include "core/storage/app_state.h"
 #include "core/storage/client_folder.h"
@@ -58,13 +59,20 @@ AppState* Invocation::startUp(Access access)
     RunStartupSequence(m_dialogs, *state);
     if (access != Access::Inspect && !dataUsable(*state, access))
         return nullptr;
+    if (access == Access::Change) {
+        if (const QString refusal = LoginPasswordRefusal(state->setup, m_passwordFile); !refusal.isEmpty()) {
+            printMessage(refusal);
+            return nullptr;
+        }
+    }
     m_state = std::move(state);
     return m_state.get();
 }
 
 bool Invocation::dataUsable(const AppState& state, Access access) const
 {
-    if (const QString message = DataFolderProblemMessage(state.setup, access == Access::Change); !message.isEmpty()) {
+    const bool writes = access == Access::Change || access == Access::Probe;
+    if (const QString message = DataFolderProblemMessage(state.setup, writes); !message.isEmpty()) {
         printMessage(message);
         // An unset or relative folder usually means the client settings could not be read: say why.
         const FolderCheck::Problem problem = CheckFolder(state.setup.DataFolder, false).problem;
@@ -75,7 +83,7 @@ bool Invocation::dataUsable(const AppState& state, Access access) const
         }
         return false;
     }
-    if (access == Access::Change && ReadFlag(state.setup.ClientSettings[ClientLine::ViewOnly])) {
+    if (writes && ReadFlag(state.setup.ClientSettings[ClientLine::ViewOnly])) {
         printMessage(ViewOnlyRefusalMessage());
         return false;
     }

@@ -32,11 +32,9 @@ int RunMailLedger(Invocation& invocation)
         return status;
     const PurchaseMailResult mailed =
         SendPurchaseMail(invocation.dialogs(), state->setup, OutputMailRequest(state->setup, written.path, today));
-    if (mailed.outcome != PurchaseMailOutcome::Sent) {
-        if (!mailed.detail.isEmpty())
-            PrintError(QStringLiteral("tev-cli mail-ledger: %1\n").arg(mailed.detail));
+    // The message on stderr already says why (the reason first, libcurl's words after it).
+    if (mailed.outcome != PurchaseMailOutcome::Sent)
         return ExitFailed;
-    }
     PrintOut(QStringLiteral("sent: %1 recipients\n").arg(mailed.recipients));
     return ExitSuccess;
 }

@@ -15,7 +15,7 @@ bool drawsPictures(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--client-folder") {
+        if (arg == "--client-folder" || arg == "--password-file") {
             ++i;
             continue;
         }
@@ -41,25 +41,30 @@ int main(int argc, char** argv)
 
     QStringList args = QCoreApplication::arguments().mid(1);
     QString clientFolder;
+    QString passwordFile;
     while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
         const QString option = args.takeFirst();
         if (option == QStringLiteral("--help")) {
             PrintOut(UsageText());
             return ExitSuccess;
         }
-        if (option == QStringLiteral("--client-folder") && !args.isEmpty()) {
-            clientFolder = args.takeFirst();
-        } else if (option.startsWith(QStringLiteral("--client-folder="))) {
-            clientFolder = option.mid(option.indexOf(u'=') + 1);
-        } else {
-            const QString why = option == QStringLiteral("--client-folder")
-                ? QStringLiteral("--client-folder needs a folder")
-                : QStringLiteral("unknown option %1").arg(option);
-            PrintError(QStringLiteral("tev-cli: %1\n\n").arg(why) + UsageText());
+        const QString name = option.section(u'=', 0, 0);
+        QString* value = name == QStringLiteral("--client-folder") ? &clientFolder
+            : name == QStringLiteral("--password-file")            ? &passwordFile
+                                                                   : nullptr;
+        if (!value) {
+            PrintError(QStringLiteral("tev-cli: unknown option %1\n\n").arg(option) + UsageText());
             return ExitUsage;
         }
-        if (clientFolder.isEmpty()) {
-            PrintError(QStringLiteral("tev-cli: --client-folder needs a folder\n\n") + UsageText());
+        if (option.contains(u'='))
+            *value = option.mid(option.indexOf(u'=') + 1);
+        else if (!args.isEmpty())
+            *value = args.takeFirst();
+        else
+            value->clear();
+        if (value->isEmpty()) {
+            const QString what = value == &clientFolder ? QStringLiteral("a folder") : QStringLiteral("a file");
+            PrintError(QStringLiteral("tev-cli: %1 needs %2\n\n").arg(name, what) + UsageText());
             return ExitUsage;
         }
     }
@@ -78,5 +83,6 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     Invocation invocation(clientFolder, name, args);
+    invocation.setPasswordFile(passwordFile);
     return command->run(invocation);
 }

@@ -88,8 +88,12 @@ TEST_F(MailLedgerCliTest, AServerThatRefusesEndsWithTheMailErrorMessage)
                                                  {}, {}}));
     const CliRun run = RunCliIn(folder, {u"mail-ledger"_s});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(u"メール送信機能異常です。"_s)) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(u"tev-cli mail-ledger: "_s));
+    // The reason comes first, libcurl's words on the next line.
+    const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << run.err.toStdString();
+    EXPECT_EQ(lines[0], u"メールを送信できません：メールサーバーに接続できません。"_s) << run.err.toStdString();
+    EXPECT_TRUE(lines[1].contains(u"connect"_s, Qt::CaseInsensitive)) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(u"OutLook"_s));
     // The workbook stays as written.
     EXPECT_EQ(outputs().size(), 1);
     EXPECT_EQ(run.outLines().size(), 1);

@@ -69,8 +69,8 @@ protected:
             sharedFile[line] = QStringLiteral("1");
         for (const auto& [line, value] : sharedLines)
             sharedFile[line] = value;
-        WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile);
-        WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile);
+        EXPECT_TRUE(WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile));
+        EXPECT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile));
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state().setup);

@@ -564,7 +564,8 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
         case 4:
             record.setText(ItemField::StartOfUse, u"2019/04"_s);
             record.setQty(QtyRow::Received, QtyColumn::Planned, u"12.75"_s);
-            RecalculateRates(record);
+            // The rows made here always fit their fields; the import computes them again anyway.
+            (void)RecalculateRates(record);
             break;
         default:
             break;

@@ -119,7 +119,7 @@ TEST_F(EditFrameScreenTest, EnterMovesAlongTheTextColumnsAndWordsComeFromTheList
 {
     writeSettings({}, {{ListCountLine(2), QStringLiteral("2")}});
     state().tables.Vocabulary.setEntry(2, 1, {QString(), QStringLiteral("ボルト")});
-    WriteVocabularyLists(state());
+    EXPECT_TRUE(WriteVocabularyLists(state()));
     openWithItems(1);
     click("newButton");
     itemGrid()->clicked(1, 0);

@@ -73,7 +73,7 @@ TEST_F(EditSessionTest, TwoClientsStoringNewItemsBothKeepThem)
     b.setup.DataFolder = state().setup.DataFolder;
     LedgerViewState viewB;
     EditSession sessionB{dialogsB, b, viewB};
-    OpenLedger(b);
+    EXPECT_TRUE(OpenLedger(b));
     CloseLedger(b.ledger);
 
     session.startNew();

@@ -103,7 +103,8 @@ TEST_F(LedgerMailScreenTest, ARefusingServerShowsTheMailErrorAndTheScreenStays)
     LedgerScreen* screen = qobject_cast<LedgerScreen*>(host.current());
     exportLedger(Dialogs::Answer::Yes);
     ASSERT_EQ(client.dialogs.shown().size(), 4);
-    EXPECT_EQ(client.dialogs.shown()[3].text, MailErrorText());
+    EXPECT_TRUE(client.dialogs.shown()[3].text.startsWith(QStringLiteral("メールを送信できません：メールサーバーに接続できません。")))
+        << client.dialogs.shown()[3].text.toStdString();
     EXPECT_EQ(host.current(), screen);
     EXPECT_TRUE(QFile::exists(workbookPath()));
 }

@@ -137,30 +137,38 @@ TEST_F(PurchaseMailTest, WithoutRecipientsOrWorkbookItSaysSoAndContactsNoServer)
     EXPECT_TRUE(sink.received().isEmpty());
 }
 
-TEST_F(PurchaseMailTest, FailuresShowTheMailErrorReportAndTheNextSendWorks)
+TEST_F(PurchaseMailTest, FailuresSayTheirReasonFirstAndTheNextSendWorks)
 {
+    const QString connect = QStringLiteral("メールを送信できません：メールサーバーに接続できません。");
+    const QString settings = QStringLiteral("メールを送信できません：メールサーバーが登録されていないか、その設定が使えません。");
+    const QString refused = QStringLiteral("メールを送信できません：メールサーバーが送信を断りました。");
+    const QString message = QStringLiteral("メールを送信できません：宛先または添付ファイルに誤りがあり、メールを作れません。");
     setRecipients(A, {}, {});
     const struct {
         const char* what;
         std::function<void()> arrange;
+        QString reason;
     } failures[] = {
-        {"refused connection", [&] { useServer(QStringLiteral("smtp://127.0.0.1:%1").arg(ClosedLocalPort())); }},
-        {"no server", [&] { useServer({}); }},
+        {"refused connection", [&] { useServer(QStringLiteral("smtp://127.0.0.1:%1").arg(ClosedLocalPort())); }, connect},
+        {"no server", [&] { useServer({}); }, settings},
         {"rejected recipient",
          [&] {
              useServer(sink.url());
              setRecipients(A, QStringLiteral("rejected@example.jp"), {});
-         }},
+         },
+         refused},
         {"not an address",
          [&] {
              useServer(sink.url());
              setRecipients(A, QStringLiteral("購買係"), {});
-         }},
+         },
+         message},
         {"workbook gone",
          [&] {
              setRecipients(A, {}, {});
              QFile::rename(workbookPath, workbookPath + QStringLiteral(".moved"));
-         }},
+         },
+         message},
     };
     for (const auto& failure : failures) {
         client.dialogs.clear();
@@ -170,12 +178,14 @@ TEST_F(PurchaseMailTest, FailuresShowTheMailErrorReportAndTheNextSendWorks)
         EXPECT_FALSE(result.detail.isEmpty()) << failure.what;
         ASSERT_EQ(client.dialogs.shown().size(), 1) << failure.what;
         EXPECT_EQ(client.dialogs.shown()[0].title, QStringLiteral("登録確認"));
-        EXPECT_EQ(shownTexts()[0], MailErrorText()) << failure.what;
+        // The reason, then libcurl's or the check's own words, then what to look at.
+        const QStringList lines = shownTexts()[0].split(u'\r');
+        ASSERT_GE(lines.size(), 3) << failure.what;
+        EXPECT_EQ(lines[0], failure.reason) << failure.what;
+        EXPECT_EQ(lines[1], QStringLiteral("　（") + result.detail + QStringLiteral("）")) << failure.what;
+        EXPECT_FALSE(shownTexts()[0].contains(QStringLiteral("OutLook"))) << failure.what;
     }
     EXPECT_TRUE(sink.received().isEmpty());
-    EXPECT_EQ(MailErrorText(),
-              QStringLiteral("メール送信機能異常です。\r　①当ソフトはMicrosoft製OutLookアカウント設定が必須です。 \r"
-                             "　　Microsoft製OutLookを確認してください.。\r　②ソフト使用中の発生はメールアドレス間違い有無含め確認 　"));
 
     QFile::rename(workbookPath + QStringLiteral(".moved"), workbookPath);
     client.dialogs.clear();

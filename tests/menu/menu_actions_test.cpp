@@ -25,9 +25,9 @@ struct Client {
             temp.state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
         }
         temp.state.setup.PcName = pcName;
-        WriteClientSettings(temp.state.setup);
+        EXPECT_TRUE(WriteClientSettings(temp.state.setup));
         if (!QFile::exists(SharedSettingsPath(temp.state.setup)))
-            WriteSharedSettings(temp.state.setup);
+            EXPECT_TRUE(WriteSharedSettings(temp.state.setup));
         ReadSharedSettings(temp.state.setup);
     }
     AppState& state() { return temp.state; }
@@ -75,7 +75,7 @@ TEST(MenuActions, OpenChecksComeInTheirOrder)
         Client client(QStringLiteral("PC-1"));
         // The stop is set in the file by another client; the check reads it again.
         client.state().setup.SharedSettings[SharedLine::StopAll] = c.stopped ? On : Off;
-        WriteSharedSettings(client.state().setup);
+        EXPECT_TRUE(WriteSharedSettings(client.state().setup));
         client.state().setup.SharedSettings[SharedLine::StopAll].clear();
         client.state().setup.ClientSettings[ClientLine::ViewOnly] = c.viewOnly ? On : Off;
         client.state().setup.ClientSettings[ClientLine::Administrator] = c.administrator ? On : Off;
@@ -119,7 +119,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
 {
     Client client(QStringLiteral("PC-1"));
     client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
-    WriteClientSettings(client.state().setup);
+    EXPECT_TRUE(WriteClientSettings(client.state().setup));
 
     client.dialogs().queueAnswer(Dialogs::Answer::Yes);
     EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::On);
@@ -130,7 +130,7 @@ TEST(MenuActions, AdministratorOnClearsViewOnlyAndOffKeepsIt)
                              "　はいで初期設定・項目リスト数の設定の機能SWを表示　"));
 
     client.state().setup.ClientSettings[ClientLine::ViewOnly] = On;
-    WriteClientSettings(client.state().setup);
+    EXPECT_TRUE(WriteClientSettings(client.state().setup));
     client.dialogs().queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleAdministrator(client.dialogs(), client.state(), client.menu), AdministratorChange::Off);
     EXPECT_EQ(client.clientFile()[ClientLine::Administrator], Off);
@@ -170,7 +170,7 @@ TEST(MenuActions, HiddenReleaseWorksOnAnyAdministratorOnly)
     Client client(QStringLiteral("PC-2"));
     client.state().setup.SharedSettings[SharedLine::StopAll] = On;
     client.state().setup.SharedSettings[SharedLine::StopSetBy] = QStringLiteral("PC-1");
-    WriteSharedSettings(client.state().setup);
+    EXPECT_TRUE(WriteSharedSettings(client.state().setup));
 
     client.dialogs().setDefaultAnswer(Dialogs::Answer::Yes);
     EXPECT_FALSE(ReleaseStopAll(client.dialogs(), client.state().setup, client.menu));

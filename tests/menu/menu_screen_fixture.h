@@ -56,14 +56,14 @@ public:
         values[ClientLine::PreviousDataFolder] = client.state.setup.DataFolder;
         for (const auto& [line, value] : lines)
             values[line] = value;
-        WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, values);
+        EXPECT_TRUE(WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, values));
     }
     void writeSharedSettings(const Lines& lines)
     {
         SettingsLines values;
         for (const auto& [line, value] : lines)
             values[line] = value;
-        WriteSettingsFile(client.state.setup.DataFolder + SettingsFileName::Shared, values);
+        EXPECT_TRUE(WriteSettingsFile(client.state.setup.DataFolder + SettingsFileName::Shared, values));
     }
     SettingsLines clientFile() const { return readFile(client.clientFolder() + SettingsFileName::Client); }
     SettingsLines sharedFile() const { return readFile(client.state.setup.DataFolder + SettingsFileName::Shared); }

@@ -31,15 +31,15 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
             continue;
         TempClient client(true);
         MenuSession menu;
-        WriteClientSettings(client.state.setup);
-        WriteSharedSettings(client.state.setup);
+        EXPECT_TRUE(WriteClientSettings(client.state.setup));
+        EXPECT_TRUE(WriteSharedSettings(client.state.setup));
         const QString path = line.shared ? SharedSettingsPath(client.state.setup)
                                          : client.clientFolder() + SettingsFileName::Client;
         for (const auto answer : {Dialogs::Answer::Yes, Dialogs::Answer::No, Dialogs::Answer::No}) {
             // Another writer changed a neighbouring line of the same file.
             SettingsLines other = fileLines(path);
             other[40] = QStringLiteral("kept");
-            WriteSettingsFile(path, other);
+            EXPECT_TRUE(WriteSettingsFile(path, other));
 
             client.dialogs.queueAnswer(answer);
             const bool yes = answer == Dialogs::Answer::Yes;
@@ -95,7 +95,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     MenuSession menu;
     menu.MenuShownBefore = true;
     client.state.EditPending = true;
-    WriteSharedSettings(client.state.setup);
+    EXPECT_TRUE(WriteSharedSettings(client.state.setup));
 
     // Cancelled or refused passwords leave the switch as it was.
     client.dialogs.queueAnswer(Dialogs::Answer::Yes);
@@ -136,7 +136,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
 TEST(OptionSwitches, LogoOffsetIsStoredAtOnce)
 {
     TempClient client;
-    SetLogoOffset(client.state.setup, QStringLiteral("1600"));
+    EXPECT_TRUE(SetLogoOffset(client.dialogs, client.state.setup, QStringLiteral("1600")));
     EXPECT_EQ(fileLines(client.clientFolder() + SettingsFileName::Client)[ClientLine::LogoOffset],
               QStringLiteral("1600"));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 class DataFolderFixture {
 public:
@@ -25,7 +26,7 @@ public:
         state.setup.ClientSettings[ClientLine::DataFolder] = client.clientFolder();
         state.setup.ClientSettings[ClientLine::PreviousDataFolder] = client.clientFolder();
         state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
-        WriteClientSettings(state.setup);
+        EXPECT_TRUE(WriteClientSettings(state.setup));
         for (int list = 2; list <= 6; ++list) {
             state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("3");
             state.tables.Vocabulary.setEntry(list, 1, {QString(), QStringLiteral("語%1a").arg(list)});
@@ -34,8 +35,8 @@ public:
         state.setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
         for (int line = SharedLine::FirstCaption; line <= SharedLine::UnitCaption; ++line)
             state.setup.SharedSettings[line] = QStringLiteral("見出し%1").arg(line);
-        WriteSharedSettings(state.setup);
-        WriteVocabularyLists(state);
+        EXPECT_TRUE(WriteSharedSettings(state.setup));
+        EXPECT_TRUE(WriteVocabularyLists(state));
         WriteTestLedger(client.ledgerPath(), LedgerRecords);
         QDir().mkpath(client.clientFolder() + DataFileName::DocumentsFolder);
         TempClient::writeBytes(dailyWorkbook(client.clientFolder()), QByteArray("PK\x03\x04 daily workbook"));

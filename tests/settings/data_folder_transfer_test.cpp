@@ -72,7 +72,7 @@ protected:
         state().setup.ClientSettings[ClientLine::DataFolder] = old;
         state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
         state().setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-        WriteClientSettings(state().setup);
+        EXPECT_TRUE(WriteClientSettings(state().setup));
         state().setup.DataFolder = old;
         registerServer();
         return old;
@@ -288,7 +288,7 @@ TEST_F(DataFolderTransferTest, TransferOntoItsOwnSourceIsRefused)
     // The data already live on the server; line 2 names it as the source too.
     state().setup.ClientSettings[ClientLine::DataFolder] = server;
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = server;
-    WriteClientSettings(state().setup);
+    EXPECT_TRUE(WriteClientSettings(state().setup));
     state().setup.DataFolder = server;
     const TransferResult result = TransferDataFolder(client.dialogs, state(), server + QStringLiteral("/"));
 
@@ -413,9 +413,9 @@ TEST_F(DataFolderTransferTest, AShortCopyIsReportedAndLeavesTheTargetsOldFileInP
 TEST_F(DataFolderTransferTest, ClientLine26KeepsTheTemplateFolderFromBeingCreated)
 {
     state().setup.ClientSettings[ClientLine::NoTemplateFolderOnTransfer] = QStringLiteral("1");
-    WriteClientSettings(state().setup);
+    EXPECT_TRUE(WriteClientSettings(state().setup));
     registerServer();
-    transfer();
+    EXPECT_EQ(transfer().outcome, TransferOutcome::Transferred);
 
     EXPECT_TRUE(QFileInfo(server + QStringLiteral("M在庫資料")).isDir());
     EXPECT_FALSE(QFileInfo::exists(server + QStringLiteral("原本Excel")));
@@ -424,10 +424,10 @@ TEST_F(DataFolderTransferTest, ClientLine26KeepsTheTemplateFolderFromBeingCreate
 TEST_F(DataFolderTransferTest, ReturnToTheProgramFolderReadsItsSettingsAndLists)
 {
     registerServer();
-    transfer();
+    EXPECT_EQ(transfer().outcome, TransferOutcome::Transferred);
     // The server's copy changes; the program folder keeps the old captions and words.
     state().setup.SharedSettings[SharedLine::FirstCaption + 1] = QStringLiteral("サーバー品名");
-    WriteSharedSettings(state().setup);
+    EXPECT_TRUE(WriteSharedSettings(state().setup));
     dialogs().clear();
 
     dialogs().queueAnswer(Answer::No);
@@ -588,8 +588,8 @@ TEST_F(DataFolderTransferTest, ATargetInUseIsRegisteredAsItIsUnlessReplacingItIs
         TempClient b;
         b.state.setup.PcName = QStringLiteral("PC-B");
         b.state.setup.ClientSettings[ClientLine::DataFolder] = b.clientFolder();
-        WriteClientSettings(b.state.setup);
-        WriteSharedSettings(b.state.setup);
+        EXPECT_TRUE(WriteClientSettings(b.state.setup));
+        EXPECT_TRUE(WriteSharedSettings(b.state.setup));
         for (int list = 2; list <= 6; ++list)
             TempClient::writeBytes(b.clientFolder() + listFile(list), QByteArray());
         WriteTestLedger(b.ledgerPath(), 3);
@@ -719,7 +719,7 @@ TEST_F(DataFolderTransferTest, ATransferKilledAfterTheOldFolderWasMarkedEndsByIt
     state().setup.ClientSettings[ClientLine::DataFolder] = old;
     state().setup.ClientSettings[ClientLine::PreviousDataFolder] = old;
     state().setup.ClientSettings[ClientLine::TransferTarget] = server;
-    WriteClientSettings(state().setup);
+    EXPECT_TRUE(WriteClientSettings(state().setup));
     ASSERT_TRUE(ChangeSharedSettingsAfterMove(
         client.dialogs, state().setup,
         {{SharedLine::StopAll, QStringLiteral("1")}, {SharedLine::StopSetBy, state().setup.PcName}}));

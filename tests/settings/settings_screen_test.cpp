@@ -110,8 +110,8 @@ protected:
             sharedFile[SharedLine::FirstCaption + k] = captions[k];
         for (const auto& [line, value] : sharedLines)
             sharedFile[line] = value;
-        WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile);
-        WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile);
+        EXPECT_TRUE(WriteSettingsFile(client.clientFolder() + SettingsFileName::Client, clientFile));
+        EXPECT_TRUE(WriteSettingsFile(client.dataFolder() + SettingsFileName::Shared, sharedFile));
         state().setup.ClientSettings = SettingsLines{};
         state().setup.SharedSettings = SettingsLines{};
         ReadClientSettings(state().setup);
@@ -127,8 +127,8 @@ protected:
             for (int i = 0; i < words.size(); ++i)
                 state().tables.Vocabulary.setEntry(list, i + 1, {words[i].isEmpty() ? QString() : QStringLiteral("ID") + words[i], words[i]});
         }
-        WriteSharedSettings(state().setup);
-        WriteVocabularyLists(state());
+        EXPECT_TRUE(WriteSharedSettings(state().setup));
+        EXPECT_TRUE(WriteVocabularyLists(state()));
         state().tables.Vocabulary.clear();
     }
 

@@ -32,7 +32,7 @@ TEST(ItemNumberTable, EmptyLedger)
     TempClient client;
     client.state.tables.TotalStockValue = 99;
     RebuildItemNumberTable(client.state);
-    WriteItemNumberFile(client.state);
+    EXPECT_TRUE(WriteItemNumberFile(client.state));
     EXPECT_EQ(client.state.tables.TotalStockValue, 0);
     EXPECT_EQ(client.state.tables.ItemNumbers.rowCount(), 0);
     EXPECT_TRUE(QFile::exists(client.dataFolder() + QStringLiteral("Ma在庫品No.dat")));
@@ -47,7 +47,7 @@ TEST(ItemNumberTable, RebuildFillsRowsSumsValuesAndWritesTheFile)
     writeLedger(client, {{QStringLiteral("A-01"), QStringLiteral(" 1200")}, {QStringLiteral("B-02"), QStringLiteral("")},
                          {QStringLiteral("C-03"), QStringLiteral(" 300.5")}});
     RebuildItemNumberTable(client.state);
-    WriteItemNumberFile(client.state);
+    EXPECT_TRUE(WriteItemNumberFile(client.state));
 
     EXPECT_DOUBLE_EQ(client.state.tables.TotalStockValue, 1500.5);
     EXPECT_EQ(client.state.tables.ItemNumbers.row(1).name, QStringLiteral("ボルト"));

@@ -19,7 +19,7 @@ QList<ItemRecord> readAll(AppState& state)
 {
     QList<ItemRecord> records;
     LedgerCloser closer(state.ledger);
-    OpenLedger(state);
+    EXPECT_TRUE(OpenLedger(state));
     ScanLedger(state, 1, state.ledger.RecordCount, [&](int, const ItemRecord& r) { records.append(r); });
     return records;
 }

@@ -186,7 +186,9 @@ private:
         m_state.setup.ClientSettings[ClientLine::DataFolder] = dataFolder;
         m_state.setup.ClientSettings[ClientLine::PreviousDataFolder] = dataFolder;
         m_state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("1");
-        WriteSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.setup.ClientSettings);
+        if (const IoResult written = WriteSettingsFile(m_clientFolder + SettingsFileName::Client, m_state.setup.ClientSettings);
+            !written)
+            std::fprintf(stderr, "the client settings cannot be written: %s\n", qPrintable(written.detail));
     }
 
     // After a failure: where the data folder says its data moved, the user registers the new one.

@@ -45,9 +45,11 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     for (int round = 0;; ++round) {
         fill(state, round % 2);
+        // The worker only keeps the files changing under their readers: a round that fails is
+        // followed by the next.
         if (settings)
-            WriteSharedSettings(state.setup);
+            (void)WriteSharedSettings(state.setup);
         else
-            WriteVocabularyLists(state);
+            (void)WriteVocabularyLists(state);
     }
 }

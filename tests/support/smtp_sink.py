@@ -5,12 +5,14 @@ Every message it accepts becomes one JSON file in FOLDER (written under a tempor
 renamed): the envelope (mail_from, rcpt_tos), the decoded From/To/Subject/Date/Message-ID
 headers, the plain text body and each attachment's file name and bytes (base64).
 
-    smtp_sink.py FOLDER [--reject ADDRESS ...]
+    smtp_sink.py FOLDER [--reject ADDRESS ...] [--delay-data SECONDS] [--delay-quit SECONDS]
 
-It listens on a free port below the ephemeral range, prints "ready PORT" once it accepts connections and runs until its
+--delay-data holds the answer to the end of a message (the message is kept all the same), and
+--delay-quit the answer to QUIT: a server that is slow after it has the mail. It listens on a free port below the ephemeral range, prints "ready PORT" once it accepts connections and runs until its
 standard input is closed. Recipients given with --reject are refused with 550.
 """
 import argparse
+import asyncio
 import base64
 import email
 import errno
@@ -25,10 +27,17 @@ from aiosmtpd.controller import Controller
 
 
 class Sink:
-    def __init__(self, folder, rejected):
+    def __init__(self, folder, rejected, delay_data=0.0, delay_quit=0.0):
         self.folder = folder
         self.rejected = {address.lower() for address in rejected}
         self.count = 0
+        self.delay_data = delay_data
+        self.delay_quit = delay_quit
+
+    async def handle_QUIT(self, server, session, envelope):
+        if self.delay_quit:
+            await asyncio.sleep(self.delay_quit)
+        return "221 Bye"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.rejected:
@@ -66,6 +75,8 @@ class Sink:
         with open(name + ".tmp", "w", encoding="utf-8") as out:
             json.dump(record, out, ensure_ascii=False)
         os.replace(name + ".tmp", name)
+        if self.delay_data:
+            await asyncio.sleep(self.delay_data)
         return "250 Message accepted"
 
 
@@ -86,9 +97,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--reject", action="append", default=[])
+    parser.add_argument("--delay-data", type=float, default=0.0)
+    parser.add_argument("--delay-quit", type=float, default=0.0)
     args = parser.parse_args()
     # The free port may be taken by another test between the probe and the bind: try another one.
-    sink = Sink(args.folder, args.reject)
+    sink = Sink(args.folder, args.reject, args.delay_data, args.delay_quit)
     for attempt in range(20):
         port = free_port()
         controller = Controller(sink, hostname="127.0.0.1", port=port)

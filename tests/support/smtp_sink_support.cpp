@@ -54,6 +54,10 @@ QString SmtpSink::start(const QStringList& rejected)
     QStringList args{ScriptPath, m_folder.path()};
     for (const QString& address : rejected)
         args << QStringLiteral("--reject") << address;
+    if (m_delayDataSeconds > 0)
+        args << QStringLiteral("--delay-data") << QString::number(m_delayDataSeconds);
+    if (m_delayQuitSeconds > 0)
+        args << QStringLiteral("--delay-quit") << QString::number(m_delayQuitSeconds);
     m_process.start(python, args);
     if (!m_process.waitForStarted(10000))
         return QStringLiteral("the SMTP sink does not start: ") + m_process.errorString();

@@ -34,6 +34,13 @@ public:
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
 
+    // Before start: the server waits this long before it answers the end of a message (which it
+    // keeps all the same), and before it answers QUIT.
+    void delayAnswers(int afterDataSeconds, int quitSeconds)
+    {
+        m_delayDataSeconds = afterDataSeconds;
+        m_delayQuitSeconds = quitSeconds;
+    }
     // Starts the server; recipients in `rejected` get 550. Empty on success, else why not.
     QString start(const QStringList& rejected = {});
     void stop();
@@ -47,6 +54,8 @@ private:
     QTemporaryDir m_folder;
     QProcess m_process;
     int m_port = 0;
+    int m_delayDataSeconds = 0;
+    int m_delayQuitSeconds = 0;
 };
 
 // Clears TEV_SMTP_URL, TEV_SMTP_FROM, TEV_SMTP_USER and TEV_SMTP_PASSWORD for its lifetime, so that

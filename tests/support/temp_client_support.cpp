@@ -27,7 +27,8 @@ void TempClient::writeSettings(const QString& path, const QStringList& values)
     QStringList lines;
     for (int i = 0; i < 50; ++i)
         lines.append(JoinQuotedLine({values.value(i)}));
-    WriteTextLines(path, lines);
+    if (const IoResult written = WriteTextLines(path, lines); !written)
+        qWarning("TempClient::writeSettings: %s cannot be written: %s", qPrintable(path), qPrintable(written.detail));
 }
 
 void TempClient::writeBytes(const QString& path, const QByteArray& bytes)

@@ -21,7 +21,7 @@ QString CommonDocumentsWorkbookPath(const ClientSetup& setup);
 // shading, ruling and widths.
 void WriteCommonDocumentsSheet(Workbook& workbook);
 
-struct CommonDocumentsResult {
+struct [[nodiscard]] CommonDocumentsResult {
     WorkbookStatus status;
     QString path;
     bool created = false; // the list was new and has been written (whether or not a program took it)

@@ -35,7 +35,7 @@ QString ItemSpecWorkbookPath(const ClientSetup& setup, const QString& itemNumber
 // Writes the system's cells and formats into the first sheet; everything else is left alone.
 void WriteItemSpecSheet(Workbook& workbook, const ItemSpecContent& content);
 
-struct ItemSpecResult {
+struct [[nodiscard]] ItemSpecResult {
     WorkbookStatus status;
     QString path;
     bool created = false; // the file was made from the template by this output

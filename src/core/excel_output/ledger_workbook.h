@@ -31,7 +31,7 @@ void WriteLedgerHeader(Workbook& workbook, const ClientSetup& setup, int itemCou
 // Writes item number `k` (1-based) in rows 5 + 2(k − 1) and the row below.
 void WriteLedgerItem(Workbook& workbook, int k, const ItemRecord& record, bool startOfUse);
 
-struct LedgerWorkbookResult {
+struct [[nodiscard]] LedgerWorkbookResult {
     WorkbookStatus status;
     // Not ok when the ledger itself could not be opened or read (status then says 75): what
     // the user is told is LedgerOpenFailureMessage(ledger), not a spreadsheet failure.

@@ -22,7 +22,7 @@ int LargestListCount(const ClientSetup& setup);
 // 2 … 6 in columns B … F (each up to its first empty word), shading, ruling and widths.
 void WriteVocabularySheet(Workbook& workbook, const AppState& state);
 
-struct VocabularyWorkbookResult {
+struct [[nodiscard]] VocabularyWorkbookResult {
     WorkbookStatus status;
     QString path;
 };

@@ -44,7 +44,7 @@ enum class CellAction { None, TextEntry, EntryPad, YearMonthChooser };
 // What storing a correction found under the ledger lock (item_store.cpp).
 struct CorrectionVerdict;
 
-struct StoreOutcome {
+struct [[nodiscard]] StoreOutcome {
     enum class Status { Stored, Refused, Declined, Failed };
     Status status = Status::Failed;
     int recordNo = 0;       // the record the item was stored as

@@ -22,7 +22,8 @@ FilterScanResult ScanForHits(AppState& state, const FilterConditions& conditions
 int RefilterHits(AppState& state, QList<int>& hitList, const FilterConditions& conditions)
 {
     LedgerCloser closer(state.ledger);
-    OpenLedger(state);
+    // A ledger that cannot be opened stays closed: no record is read, no hit is kept.
+    (void)OpenLedger(state);
     int kept = 0;
     for (qsizetype p = 0; p < hitList.size(); ++p) {
         const int recordNo = hitList[p];

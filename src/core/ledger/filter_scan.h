@@ -8,7 +8,7 @@
 
 struct AppState;
 
-struct FilterScanResult {
+struct [[nodiscard]] FilterScanResult {
     bool ok = true;       // false when the ledger could not be opened or read to its end
     QList<int> hits;      // record numbers in ledger order
 };

@@ -3,6 +3,7 @@
 #include "core/ledger/item_change_names.h"
 #include "core/ledger/sort_keys.h"
 #include "core/storage/app_state.h"
+#include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/file_error.h"
 #include "core/storage/item_number_file.h"
@@ -74,13 +75,10 @@ CommitResult replaceLedger(AppState& state, const std::vector<const char*>& reco
         return result;
     if (progress)
         progress(CommitStage::Replaced, int(records.size()), int(records.size()));
-    {
-        LedgerCloser closer(state.ledger);
-        OpenLedger(state);
-    }
-    RebuildItemNumberTable(state);
-    WriteItemNumberFile(state);
-    result.recordCount = state.ledger.RecordCount;
+    const LedgerFollowUp followUp = FollowNewLedger(state, int(records.size()));
+    result.reopened = followUp.reopened;
+    result.itemNumbers = followUp.itemNumbers;
+    result.recordCount = followUp.recordCount;
     return result;
 }
 
@@ -301,8 +299,11 @@ CommitResult ledgerEditLocked(Dialogs& dialogs, AppState& state, const RecordsBu
 
 CommitResult reported(Dialogs& dialogs, AppState& state, CommitResult result)
 {
-    if (result.ok())
-        ReportChangeLogResult(dialogs, state, result.logWritten);
+    if (!result.ok())
+        return result;
+    ReportChangeLogResult(dialogs, state, result.logWritten);
+    if (const QString message = LedgerFollowUpMessage(result.reopened, result.itemNumbers); !message.isEmpty())
+        dialogs.inform(QStringLiteral("異常確認"), message);
     return result;
 }
 
@@ -405,4 +406,32 @@ QString CommitFailureMessage(const IoResult& io)
         reason = DescribeFileError(ClassifyFileError(io.errorCode, io.path));
     return QStringLiteral("　台帳の登録ができませんでした。") + u'\r' + QStringLiteral("　台帳は元のままです。") + u'\r'
         + QStringLiteral("　") + reason + u'\r' + QStringLiteral("　") + io.path;
+}
+
+LedgerFollowUp FollowNewLedger(AppState& state, int recordCount)
+{
+    LedgerFollowUp followUp;
+    {
+        LedgerCloser closer(state.ledger);
+        followUp.reopened = OpenLedger(state);
+    }
+    followUp.recordCount = followUp.reopened ? state.ledger.RecordCount : recordCount;
+    // A ledger that cannot be read back cannot give the table: the file is left as it was.
+    if (!followUp.reopened)
+        return followUp;
+    RebuildItemNumberTable(state);
+    followUp.itemNumbers = WriteItemNumberFile(state);
+    return followUp;
+}
+
+QString LedgerFollowUpMessage(const IoResult& reopened, const IoResult& itemNumbers)
+{
+    if (!reopened)
+        return QStringLiteral("　台帳は登録しましたが、開き直せませんでした。") + u'\r'
+            + QStringLiteral("　在庫品No表（Ma在庫品No.dat）は更新していません。画面を開き直してください。") + u'\r'
+            + FileFailureLines(reopened);
+    if (!itemNumbers)
+        return QStringLiteral("　台帳は登録しましたが、在庫品No表（Ma在庫品No.dat）を保存できませんでした。") + u'\r'
+            + FileFailureLines(itemNumbers);
+    return QString();
 }

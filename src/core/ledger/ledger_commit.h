@@ -28,11 +28,16 @@ enum class CommitStage {
 // Returning false before the replacement cancels the commit: the ledger stays as it was.
 using CommitProgress = std::function<bool(CommitStage stage, int done, int total)>;
 
-struct CommitResult {
+struct [[nodiscard]] CommitResult {
     IoResult io;
     int recordCount = 0; // the ledger's records afterwards
     IoResult logWritten; // the change log's lines; a failure has been reported already
     IoResult finished;   // LedgerEditLog::whileLocked, when it ran
+    // After the new ledger is in place (the commit stands whatever these say): opening it again,
+    // and writing the item number file "Ma在庫品No.dat" for it. A failure has been reported
+    // already (LedgerFollowUpMessage).
+    IoResult reopened;
+    IoResult itemNumbers;
     bool ok() const { return io.ok; }
 };
 
@@ -93,3 +98,16 @@ int CountAfterSort(ClientSetup& setup, int removedCount);
 
 // The message a failed commit shows (title "異常確認").
 QString CommitFailureMessage(const IoResult& io);
+
+// After a new ledger is in place (a commit or the repair): opens it again, rebuilds the item number
+// table and writes the item number file. `reopened` fails when the ledger cannot be opened again
+// (the table and the file are then left as they were), `itemNumbers` when the file cannot be
+// written. `recordCount` is the new ledger's count either way.
+struct LedgerFollowUp {
+    IoResult reopened;
+    IoResult itemNumbers;
+    int recordCount = 0;
+};
+[[nodiscard]] LedgerFollowUp FollowNewLedger(AppState& state, int recordCount);
+// The message of a follow-up that failed (title "異常確認"); empty when both worked.
+QString LedgerFollowUpMessage(const IoResult& reopened, const IoResult& itemNumbers);

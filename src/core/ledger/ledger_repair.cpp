@@ -71,12 +71,9 @@ RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& no
     if (!(result.io = ReplaceLedgerFile(LedgerPath(state.setup), kept)))
         return result;
     result.recordsKept = int(kept.size());
-    {
-        LedgerCloser closer(state.ledger);
-        OpenLedger(state);
-    }
-    RebuildItemNumberTable(state);
-    WriteItemNumberFile(state);
+    const LedgerFollowUp followUp = FollowNewLedger(state, result.recordsKept);
+    result.reopened = followUp.reopened;
+    result.itemNumbers = followUp.itemNumbers;
 
     ChangeLog log(state, ChangeOperation::Repair);
     QStringList facts{QStringLiteral("件数: %1 → %2").arg(result.recordsBefore).arg(result.recordsKept),
@@ -124,5 +121,7 @@ QString RepairReport(const RepairResult& result)
         text += u'\r' + QStringLiteral("　除いたレコード: ") + result.leftOut[k].reason;
     if (result.leftOut.size() > ReportedRecords)
         text += u'\r' + QStringLiteral("　ほか %1 件を除きました。").arg(result.leftOut.size() - ReportedRecords);
+    if (const QString followUp = LedgerFollowUpMessage(result.reopened, result.itemNumbers); !followUp.isEmpty())
+        text += u'\r' + followUp;
     return text;
 }

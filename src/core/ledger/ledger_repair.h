@@ -12,7 +12,7 @@
 class Dialogs;
 struct AppState;
 
-struct RepairResult {
+struct [[nodiscard]] RepairResult {
     IoResult io;             // a failure leaves the ledger as it was
     bool wasDamaged = false; // false: the ledger was sound and nothing was written
     QString copyPath;        // the dated copy of the damaged file
@@ -24,6 +24,10 @@ struct RepairResult {
         QString reason;      // what was wrong with it, naming the item number where readable
     };
     QList<LeftOut> leftOut;
+    // After the sound records are written back: opening the ledger again and writing the item
+    // number file (RepairReport says when one failed).
+    IoResult reopened;
+    IoResult itemNumbers;
 };
 
 RepairResult RepairLedger(Dialogs& dialogs, AppState& state, const QDateTime& now);

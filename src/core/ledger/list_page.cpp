@@ -118,14 +118,16 @@ RecordReader LedgerRecordReader(AppState& state)
 ListPage ReadFullListPage(AppState& state, LedgerViewState& view, const RecordReader& read)
 {
     LedgerCloser closer(state.ledger);
-    OpenLedger(state);
+    // A ledger that cannot be opened stays closed: every read below finds nothing, an empty page.
+    (void)OpenLedger(state);
     return readPage(state, view, read, state.ledger.RecordCount, LastListRow, [](int position) { return position; });
 }
 
 ListPage ReadHitListPage(AppState& state, LedgerViewState& view, const RecordReader& read)
 {
     LedgerCloser closer(state.ledger);
-    OpenLedger(state);
+    // A ledger that cannot be opened stays closed: every read below finds nothing, an empty page.
+    (void)OpenLedger(state);
     const QList<int>& hits = view.HitList;
     return readPage(state, view, read, view.hitCount(), LastListRow - 1,
                     [&hits](int position) { return hits.value(position - 1); });

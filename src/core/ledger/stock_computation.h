@@ -12,7 +12,7 @@ class ItemRecord;
 // Months of the ledger year; a month limit of 0 checks the whole year only.
 inline constexpr int MonthsInYear = 12;
 
-struct StockOutcome {
+struct [[nodiscard]] StockOutcome {
     enum class Status {
         Accepted,
         ShortUpToMonth,  // the stock up to `month` would fall below zero

@@ -14,7 +14,7 @@ MailResult MailApplication::create(const MailServerSettings& settings, std::uniq
 {
     application.reset();
     if (const auto problem = MailServerProblem(settings))
-        return MailResult::failure(*problem);
+        return MailResult::failed(MailFailure::Settings, *problem);
     application.reset(new MailApplication(settings));
     return MailResult::success();
 }
@@ -35,7 +35,7 @@ MailResult MailAttachments::add(const QString& path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable())
-        return MailResult::failure(QStringLiteral("the attachment cannot be read: %1").arg(path));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("the attachment cannot be read: %1").arg(path));
     m_paths.append(info.absoluteFilePath());
     return MailResult::success();
 }
@@ -59,7 +59,7 @@ QStringList MailItem::recipients() const
 MailResult MailItem::save()
 {
     if (recipients().isEmpty())
-        return MailResult::failure(QStringLiteral("not a usable recipient list: %1").arg(m_to));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("not a usable recipient list: %1").arg(m_to));
     if (!m_inOutbox) {
         m_inOutbox = true;
         ++m_application.m_namespace.m_outbox.m_items;
@@ -76,7 +76,7 @@ MailResult MailItem::send()
 {
     const QStringList addresses = recipients();
     if (addresses.isEmpty())
-        return MailResult::failure(QStringLiteral("not a usable recipient list: %1").arg(m_to));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("not a usable recipient list: %1").arg(m_to));
     const OutgoingMail mail{addresses, m_subject, m_body, m_attachments.paths()};
     const MailResult sent = SendSmtpMail(m_application.m_settings, mail);
     if (sent && m_inOutbox) {

@@ -23,12 +23,12 @@ MailResult composeAndSend(const ClientSetup& setup, const QString& to, const Pur
         return created;
     MailNamespace* mapi = application->getNamespace(QStringLiteral("MAPI"));
     if (!mapi)
-        return MailResult::failure(QStringLiteral("no mail namespace"));
+        return MailResult::failed(MailFailure::Other, QStringLiteral("no mail namespace"));
     if (!mapi->getDefaultFolder(MailFolder::Outbox))
-        return MailResult::failure(QStringLiteral("no outbox"));
+        return MailResult::failed(MailFailure::Other, QStringLiteral("no outbox"));
     std::unique_ptr<MailItem> item = application->createItem(MailApplication::MailItemType);
     if (!item)
-        return MailResult::failure(QStringLiteral("no mail item"));
+        return MailResult::failed(MailFailure::Other, QStringLiteral("no mail item"));
     item->setTo(to);
     item->setSubject(PurchaseMailSubject(request.titlePrefix));
     item->setBody(PurchaseMailBody(request.titlePrefix));
@@ -131,7 +131,7 @@ PurchaseMailResult SendPurchaseMail(Dialogs& dialogs, ClientSetup& setup, const 
     const MailResult sent = composeAndSend(setup, to, request, result.recipients);
     if (!sent) {
         result.detail = sent.detail;
-        MailErrorReport(dialogs);
+        MailErrorReport(dialogs, sent);
         return result;
     }
     result.outcome = PurchaseMailOutcome::Sent;

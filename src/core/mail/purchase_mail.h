@@ -18,7 +18,7 @@ struct PurchaseMailRequest {
 
 enum class PurchaseMailOutcome { Sent, NoRecipients, NoAttachment, Failed };
 
-struct PurchaseMailResult {
+struct [[nodiscard]] PurchaseMailResult {
     PurchaseMailOutcome outcome = PurchaseMailOutcome::Failed;
     int recipients = 0;
     QString detail; // why the send failed

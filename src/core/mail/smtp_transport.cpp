@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <chrono>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -73,29 +77,79 @@ QString buildMime(curl_mime* mime, const OutgoingMail& mail, std::vector<CurlPtr
     return QString();
 }
 
+// The deadline of the whole send, kept a second early: libcurl looks at the progress function
+// about once a second while it waits for an answer.
+constexpr std::chrono::seconds DeadlineMargin{1};
+
+struct SendProgress {
+    QDeadlineTimer deadline;
+    curl_off_t uploadTotal = 0;
+    curl_off_t uploaded = 0;
+    // Every byte of the message handed to the server: from here on only its answer is missing.
+    bool messageSent() const { return uploadTotal > 0 && uploaded >= uploadTotal; }
+};
+
+int followProgress(void* data, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
+{
+    auto* progress = static_cast<SendProgress*>(data);
+    progress->uploadTotal = uploadTotal;
+    progress->uploaded = uploaded;
+    return progress->deadline.hasExpired() ? 1 : 0; // non-zero ends the transfer
+}
+
+// 354 is the server's go-ahead for the message: a failure after it, with the whole message
+// gone out, leaves unknown whether the server kept it.
+MailFailure classifyFailure(CURLcode code, long response, bool messageSent)
+{
+    if (response == 354 && messageSent)
+        return MailFailure::MaybeSent;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+        return MailFailure::TimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+        return MailFailure::Connect;
+    case CURLE_LOGIN_DENIED:
+        return MailFailure::Refused;
+    default:
+        return response >= 400 ? MailFailure::Refused : MailFailure::Other;
+    }
+}
+
 } // namespace
+
+int SmtpTotalSeconds(const SmtpLimits& limits, qint64 attachmentBytes)
+{
+    // Base64 makes four bytes of three; allow a second per 64 KiB beyond the fixed limit.
+    return limits.totalSeconds + int(attachmentBytes / 65536);
+}
 
 MailResult SendSmtpMail(const MailServerSettings& settings, const OutgoingMail& mail, const SmtpLimits& limits)
 {
     if (const auto problem = MailServerProblem(settings))
-        return MailResult::failure(*problem);
+        return MailResult::failed(MailFailure::Settings, *problem);
     if (mail.recipients.isEmpty())
-        return MailResult::failure(QStringLiteral("no recipients"));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("no recipients"));
     for (const QString& recipient : mail.recipients)
         if (BareMailAddress(recipient) != recipient)
-            return MailResult::failure(QStringLiteral("not a mail address: %1").arg(recipient));
+            return MailResult::failed(MailFailure::Message, QStringLiteral("not a mail address: %1").arg(recipient));
 
     initialiseCurl();
     CurlPtr<CURL> curl(curl_easy_init());
     if (!curl)
-        return MailResult::failure(QStringLiteral("libcurl cannot be started"));
+        return MailResult::failed(MailFailure::Other, QStringLiteral("libcurl cannot be started"));
 
     const QString sender = BareMailAddress(settings.sender);
     const QUrl url(settings.url.trimmed());
     CurlPtr<curl_slist> recipients;
     for (const QString& recipient : mail.recipients)
         if (!append(recipients, '<' + recipient.toLatin1() + '>'))
-            return MailResult::failure(QStringLiteral("out of memory"));
+            return MailResult::failed(MailFailure::Message, QStringLiteral("out of memory"));
 
     CurlPtr<curl_slist> headers;
     const bool headersBuilt =
@@ -105,20 +159,21 @@ MailResult SendSmtpMail(const MailServerSettings& settings, const OutgoingMail& 
         append(headers, "Subject: " + EncodedHeaderText(mail.subject)) &&
         append(headers, "Message-ID: " + NewMessageId(sender));
     if (!headersBuilt)
-        return MailResult::failure(QStringLiteral("out of memory"));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("out of memory"));
 
     CurlPtr<curl_mime> mime(curl_mime_init(curl.get()));
     std::vector<CurlPtr<curl_slist>> partHeaders;
     if (!mime)
-        return MailResult::failure(QStringLiteral("out of memory"));
+        return MailResult::failed(MailFailure::Message, QStringLiteral("out of memory"));
     if (const QString problem = buildMime(mime.get(), mail, partHeaders); !problem.isEmpty())
-        return MailResult::failure(problem);
+        return MailResult::failed(MailFailure::Message, problem);
 
     qint64 attachmentBytes = 0;
     for (const QString& path : mail.attachmentPaths)
         attachmentBytes += QFileInfo(path).size();
-    // Base64 makes four bytes of three; allow a second per 64 KiB beyond the fixed limit.
-    const long totalSeconds = long(limits.totalSeconds + attachmentBytes / 65536);
+    const int totalSeconds = SmtpTotalSeconds(limits, attachmentBytes);
+    SendProgress progress;
+    progress.deadline.setRemainingTime(std::chrono::seconds(totalSeconds) - DeadlineMargin);
 
     const QByteArray urlText = url.toString(QUrl::FullyEncoded).toUtf8();
     const QByteArray from = '<' + sender.toLatin1() + '>';
@@ -128,10 +183,19 @@ MailResult SendSmtpMail(const MailServerSettings& settings, const OutgoingMail& 
     curl_easy_setopt(handle, CURLOPT_URL, urlText.constData());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, totalSeconds);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, long(std::min(limits.connectSeconds, totalSeconds)));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(totalSeconds));
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, long(limits.stallSeconds));
+    // libcurl waits for the answer to the end of the message and to QUIT by its own response
+    // timeout (two minutes), not by CURLOPT_TIMEOUT: the progress function ends those waits at
+    // the deadline. The connection is closed within the transfer, where that function still
+    // runs, not later in curl_easy_cleanup.
+    curl_easy_setopt(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(totalSeconds));
+    curl_easy_setopt(handle, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &followProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &progress);
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
@@ -148,13 +212,16 @@ MailResult SendSmtpMail(const MailServerSettings& settings, const OutgoingMail& 
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
 
     const CURLcode code = curl_easy_perform(handle);
-    if (code != CURLE_OK) {
-        long response = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response);
-        QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
-        if (response > 0)
-            detail += QStringLiteral(" (server reply %1)").arg(response);
-        return MailResult::failure(detail);
-    }
-    return MailResult::success();
+    long response = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response);
+    // A QUIT left unanswered past the deadline still ends in CURLE_OK: the server had taken the
+    // message, the mail is sent.
+    if (code == CURLE_OK)
+        return MailResult::success();
+    QString detail = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        detail = QStringLiteral("no answer from the server within %1 s").arg(totalSeconds);
+    if (response > 0)
+        detail += QStringLiteral(" (server reply %1)").arg(response);
+    return MailResult::failed(classifyFailure(code, response, progress.messageSent()), detail, totalSeconds);
 }

@@ -3,12 +3,11 @@
 #include "core/menu/login_password.h"
 #include "core/menu/menu_rules.h"
 #include "core/menu/menu_session.h"
+#include "core/menu/menu_texts.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
-#include "core/storage/file_error.h"
 #include "core/storage/folder_check.h"
-#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -22,15 +21,20 @@ bool yes(Dialogs& dialogs, const QString& text)
     return dialogs.ask(Confirm, text) == Dialogs::Answer::Yes;
 }
 
-// Stores the stop flag and who set it; the other lines stay as other clients left them.
-void storeStop(Dialogs& dialogs, ClientSetup& setup, bool stopped)
+// Stores the stop flag and who set it; the other lines stay as other clients left them. A failure
+// is told and memory takes the stop as the file holds it: false.
+bool storeStop(Dialogs& dialogs, ClientSetup& setup, bool stopped)
 {
-    const IoResult io = ChangeSharedSettings(dialogs, setup,
-                                             {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
-                                              {SharedLine::StopSetBy, stopped ? setup.PcName : QString()}});
-    // Damaged settings are not written over: the user is told what is wrong with them.
-    if (IsSettingsDamage(io))
-        dialogs.inform(Administration, FileFailureLines(io));
+    const IoResult stored
+        = ChangeSharedSettings(dialogs, setup,
+                               {{SharedLine::StopAll, stopped ? QStringLiteral("1") : QStringLiteral("0")},
+                                {SharedLine::StopSetBy, stopped ? setup.PcName : QString()}});
+    if (stored)
+        return true;
+    dialogs.inform(SettingNotSavedTitle(), SettingNotSavedMessage(stored));
+    // A file that cannot be read either leaves memory as it was, which the failed change kept.
+    (void)ReadSharedSettings(setup);
+    return false;
 }
 
 // Rights are switched on only by someone who knows the login password, when the folder has one:
@@ -57,12 +61,22 @@ bool mayBecomeAdministrator(Dialogs& dialogs, AppState& state)
     return false;
 }
 
-void setAdministratorRights(ClientSetup& setup, bool on)
+// Writes the rights (and, switching them on, view-only off). A failure is told and memory keeps
+// both lines as they were: false.
+bool setAdministratorRights(Dialogs& dialogs, ClientSetup& setup, bool on)
 {
+    const QString rightsBefore = setup.ClientSettings[ClientLine::Administrator];
+    const QString viewOnlyBefore = setup.ClientSettings[ClientLine::ViewOnly];
     setup.ClientSettings[ClientLine::Administrator] = on ? QStringLiteral("1") : QStringLiteral("0");
     if (on)
         setup.ClientSettings[ClientLine::ViewOnly] = QStringLiteral("0");
-    WriteClientSettings(setup);
+    const IoResult written = WriteClientSettings(setup);
+    if (written)
+        return true;
+    setup.ClientSettings[ClientLine::Administrator] = rightsBefore;
+    setup.ClientSettings[ClientLine::ViewOnly] = viewOnlyBefore;
+    dialogs.inform(SettingNotSavedTitle(), SettingNotSavedMessage(written));
+    return false;
 }
 
 } // namespace
@@ -113,14 +127,16 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
         } else if (!mayBecomeAdministrator(dialogs, state)) {
             return AdministratorChange::Refused;
         }
-        setAdministratorRights(state.setup, true);
+        if (!setAdministratorRights(dialogs, state.setup, true))
+            return AdministratorChange::Unchanged;
         return AdministratorChange::On;
     }
 
     ReadSharedSettingsOrRecover(dialogs, state); // the stop may have been released elsewhere meanwhile
     if (!IsStopSetHere(state.setup)) {
         ReadClientSettings(state.setup);
-        setAdministratorRights(state.setup, false);
+        if (!setAdministratorRights(dialogs, state.setup, false))
+            return AdministratorChange::Unchanged;
         return AdministratorChange::Off;
     }
     if (RefuseUntilLoggedIn(dialogs, menu))
@@ -129,8 +145,10 @@ AdministratorChange ToggleAdministrator(Dialogs& dialogs, AppState& state, const
         + QStringLiteral("　サーバー停止を解除し管理権限を無しにしますか？　");
     if (!yes(dialogs, release))
         return AdministratorChange::Unchanged;
-    setAdministratorRights(state.setup, false);
-    storeStop(dialogs, state.setup, false);
+    if (!setAdministratorRights(dialogs, state.setup, false))
+        return AdministratorChange::Unchanged;
+    if (!storeStop(dialogs, state.setup, false))
+        return AdministratorChange::Off;
     return AdministratorChange::OffAndRelease;
 }
 
@@ -150,8 +168,10 @@ std::optional<bool> ToggleStopAll(Dialogs& dialogs, ClientSetup& setup, const Me
                                               QStringLiteral("　※解除設定は管理者権限設定パソコンで使用禁止にした"),
                                               QStringLiteral("　　パソコンでしか解除できません。"),
                                               QStringLiteral("　　他の管理者権限設定パソコンも解除できません。")}));
-    storeStop(dialogs, setup, stop);
-    WriteClientSettings(setup);
+    if (!storeStop(dialogs, setup, stop))
+        return std::nullopt;
+    if (const IoResult written = WriteClientSettings(setup); !written)
+        dialogs.inform(SettingNotSavedTitle(), SettingNotSavedMessage(written));
     return stop;
 }
 
@@ -162,6 +182,5 @@ bool ReleaseStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& men
     if (!yes(dialogs, QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定") + u'\r'
                           + QStringLiteral("全クライアント停止を解除します。")))
         return false;
-    storeStop(dialogs, setup, false);
-    return true;
+    return storeStop(dialogs, setup, false);
 }

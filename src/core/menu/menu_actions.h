@@ -24,8 +24,9 @@ enum class AdministratorChange {
     On,            // rights on, view-only off
     Off,           // rights off
     OffAndRelease, // rights off and the stop this client had set released
-    Unchanged,     // the stopping client declined to release its stop, or an administrator's
-                   // client has not had the login password typed yet
+    Unchanged,     // the stopping client declined to release its stop, an administrator's
+                   // client has not had the login password typed yet, or the client settings
+                   // could not be written (told)
     Refused,       // the login password was not confirmed: the rights stay off
 };
 
@@ -42,9 +43,11 @@ bool IsStopSetHere(const ClientSetup& setup);
 
 // The stop-all-clients switch: refused without administrator rights and before the login password
 // is typed; otherwise asks, sets or clears the stop (recording this client as the one that set it)
-// and writes both settings files. Returns the new stop state, or nothing when refused.
+// and writes both settings files. Returns the new stop state, or nothing when refused or when the
+// shared settings could not be written (told; memory holds the stop as the file does).
 std::optional<bool> ToggleStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu);
 
 // The hidden release command: on an administrator client that is past the login password, asks
-// and clears the stop whoever set it. Returns true when the stop was released.
+// and clears the stop whoever set it. Returns true when the stop was released (a settings file
+// that cannot be written is told).
 bool ReleaseStopAll(Dialogs& dialogs, ClientSetup& setup, const MenuSession& menu);

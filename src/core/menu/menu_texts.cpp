@@ -1,6 +1,8 @@
 #include "core/menu/menu_texts.h"
 
 #include "core/storage/dialogs.h"
+#include "core/storage/file_error.h"
+#include "core/storage/io_result.h"
 
 #include <QStringList>
 
@@ -45,4 +47,14 @@ QString UsageExamplesText()
                        "該当品目を確認し、発注の手配をします。"),
     };
     return examples.join(QStringLiteral("\n\n"));
+}
+
+QString SettingNotSavedTitle()
+{
+    return QStringLiteral("異常確認");
+}
+
+QString SettingNotSavedMessage(const IoResult& io)
+{
+    return joinLines({QStringLiteral("設定を保存できませんでした。設定は変わっていません。"), FileFailureLines(io)});
 }

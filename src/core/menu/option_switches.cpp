@@ -2,10 +2,9 @@
 
 #include "core/menu/login_password.h"
 #include "core/menu/menu_session.h"
+#include "core/menu/menu_texts.h"
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
-#include "core/storage/file_error.h"
-#include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 
@@ -21,17 +20,19 @@ void readSettingsOf(Dialogs& dialogs, AppState& state, const OptionSwitchLine& l
         ReadClientSettings(state.setup);
 }
 
-void storeSwitch(Dialogs& dialogs, ClientSetup& setup, const OptionSwitchLine& line, bool on)
+// Writes the switch's line. On a failure memory keeps the line as it was read from the file just
+// before (a failed shared change leaves memory as it was).
+IoResult storeSwitch(ClientSetup& setup, const OptionSwitchLine& line, Dialogs& dialogs, bool on)
 {
     const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
-    if (line.shared) {
-        // Damaged settings are not written over: the user is told what is wrong with them.
-        if (const IoResult io = ChangeSharedSettings(dialogs, setup, {{line.line, value}}); IsSettingsDamage(io))
-            dialogs.inform(QStringLiteral("異常確認"), FileFailureLines(io));
-    } else {
-        setup.ClientSettings[line.line] = value;
-        WriteClientSettings(setup);
-    }
+    if (line.shared)
+        return ChangeSharedSettings(dialogs, setup, {{line.line, value}});
+    const QString before = setup.ClientSettings[line.line];
+    setup.ClientSettings[line.line] = value;
+    const IoResult written = WriteClientSettings(setup);
+    if (!written)
+        setup.ClientSettings[line.line] = before;
+    return written;
 }
 
 // Yes: the administrator sets the password first; the switch goes on only once it is stored.
@@ -112,7 +113,10 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
 
     const OptionSwitchLine line = LineOf(id);
     readSettingsOf(dialogs, state, line);
-    storeSwitch(dialogs, state.setup, line, on);
+    if (const IoResult stored = storeSwitch(state.setup, line, dialogs, on); !stored) {
+        dialogs.inform(SettingNotSavedTitle(), SettingNotSavedMessage(stored));
+        return std::nullopt;
+    }
 
     if (id == OptionSwitch::LoginPassword) {
         if (on)
@@ -123,8 +127,14 @@ std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSe
     return on;
 }
 
-void SetLogoOffset(ClientSetup& setup, const QString& offset)
+bool SetLogoOffset(Dialogs& dialogs, ClientSetup& setup, const QString& offset)
 {
+    const QString before = setup.ClientSettings[ClientLine::LogoOffset];
     setup.ClientSettings[ClientLine::LogoOffset] = offset;
-    WriteClientSettings(setup);
+    if (const IoResult written = WriteClientSettings(setup); !written) {
+        setup.ClientSettings[ClientLine::LogoOffset] = before;
+        dialogs.inform(SettingNotSavedTitle(), SettingNotSavedMessage(written));
+        return false;
+    }
+    return true;
 }

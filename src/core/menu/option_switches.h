@@ -18,12 +18,14 @@ QString OptionSwitchQuestion(const ClientSetup& setup, OptionSwitch id);
 // Asks the switch's question; Yes stores "1", No stores "0", and the settings file is written.
 // The settings are read again first, so that a switch does not write back lines another client
 // (or another screen) changed meanwhile. Returns the new state, or nothing when the switch was
-// left as it was (the login password was not set, or an administrator-only switch was clicked
-// before the login password was typed on this client).
+// left as it was (the login password was not set, an administrator-only switch was clicked
+// before the login password was typed on this client, or the settings file could not be written:
+// that is told, and memory keeps the line as the file holds it).
 //
 // The login password switch also asks an administrator for the new password before it goes on;
 // on, it requires the password at once on this client; on or off, it drops EditPending.
 std::optional<bool> ToggleOptionSwitch(Dialogs& dialogs, AppState& state, MenuSession& menu, OptionSwitch id);
 
-// The logo position chooser: stores the chosen offset and writes the client settings.
-void SetLogoOffset(ClientSetup& setup, const QString& offset);
+// The logo position chooser: stores the chosen offset and writes the client settings. False, after
+// telling why, when the file could not be written (the offset stays as it was).
+bool SetLogoOffset(Dialogs& dialogs, ClientSetup& setup, const QString& offset);

@@ -21,7 +21,7 @@ bool CanStoreFolder(const QString& folder);
 bool SameFolder(const QString& a, const QString& b);
 
 enum class RegisterOutcome { Registered, Declined, SameFolder, EmptyPath, UnstorablePath, WriteFailed };
-struct RegisterResult {
+struct [[nodiscard]] RegisterResult {
     RegisterOutcome outcome = RegisterOutcome::Declined;
     QString pathLabel; // what the path label shows afterwards
     QString oldFolder; // the old-folder label: the data folder in use before

@@ -155,9 +155,9 @@ public:
         // The locks are released; the stop goes in either case, in a moved folder too.
         if (m_stopIsOurs) {
             if (stage == Stage::Committed)
-                ChangeSharedSettingsAfterMove(m_dialogs, m_state.setup, m_stopRelease);
+                m_cleanUp.append(ChangeSharedSettingsAfterMove(m_dialogs, m_state.setup, m_stopRelease));
             else
-                ChangeSharedSettings(m_dialogs, m_state.setup, m_stopRelease);
+                m_cleanUp.append(ChangeSharedSettings(m_dialogs, m_state.setup, m_stopRelease));
         }
         if (stage != Stage::Committed) {
             m_result.copiesPending = stage == Stage::CopiesPlaced;
@@ -165,7 +165,7 @@ public:
                 forgetTarget();
             return;
         }
-        RemoveTransferMark(m_target);
+        m_cleanUp.append(RemoveTransferMark(m_target));
         m_switched = placeClient(m_state.setup, m_target, QString());
         workIn(m_state, m_target);
         m_result.outcome = TransferOutcome::Transferred;
@@ -174,6 +174,10 @@ public:
     // The messages of the run, shown once everything is released.
     void report()
     {
+        // The stop that stays, the transfer mark that stays, the settings not put back: each said.
+        for (const IoResult& io : std::as_const(m_cleanUp))
+            if (!io)
+                m_dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(io));
         for (const FileFailure& file : m_failures)
             m_result.failedFiles.append(file.name);
         if (const IoResult& failure = m_result.failure; !failure.ok) {
@@ -228,7 +232,7 @@ private:
     void forgetTarget()
     {
         RemoveTransferCopies(m_target);
-        placeClient(m_state.setup, m_source, QString());
+        m_cleanUp.append(placeClient(m_state.setup, m_source, QString()));
         ReadSettingsFile(SharedSettingsPath(m_state.setup), m_state.setup.SharedSettings);
     }
 
@@ -428,6 +432,7 @@ private:
     bool m_stopIsOurs = false;
     SharedSettingsChanges m_stopRelease = StopReleased;
     IoResult m_switched;
+    QList<IoResult> m_cleanUp; // the stop's release, the mark's removal, the settings put back
     QList<FileFailure> m_failures;
     QStringList m_sourceLacks;
 };
@@ -550,8 +555,10 @@ IoResult GiveUpTransfer(Dialogs& dialogs, AppState& state, const QString& source
     // when the transfer is made again.
     RemoveTransferCopies(target);
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state.setup, readStop(state.setup)) && !MovedDataFolder(state.setup.DataFolder))
-        ChangeSharedSettings(dialogs, state.setup, StopReleased);
+    if (stopIsOurs(state.setup, readStop(state.setup)) && !MovedDataFolder(state.setup.DataFolder)) {
+        if (const IoResult released = ChangeSharedSettings(dialogs, state.setup, StopReleased); !released)
+            dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(released));
+    }
     const IoResult placed = placeClient(state.setup, state.setup.DataFolder, QString());
     workIn(state, state.setup.DataFolder);
     return placed;
@@ -561,9 +568,12 @@ IoResult CompleteTransfer(Dialogs& dialogs, AppState& state, const QString& sour
 {
     state.closeAllFiles();
     state.setup.DataFolder = NormaliseFolder(source);
-    if (stopIsOurs(state.setup, readStop(state.setup)))
-        ChangeSharedSettingsAfterMove(dialogs, state.setup, StopReleased);
-    RemoveTransferMark(target);
+    if (stopIsOurs(state.setup, readStop(state.setup))) {
+        if (const IoResult released = ChangeSharedSettingsAfterMove(dialogs, state.setup, StopReleased); !released)
+            dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(released));
+    }
+    if (const IoResult removed = RemoveTransferMark(target); !removed)
+        dialogs.inform(DataFolderText::ErrorTitle, SettingsWriteFailedMessage(removed));
     const IoResult placed = placeClient(state.setup, NormaliseFolder(target), QString());
     workIn(state, NormaliseFolder(target));
     return placed;

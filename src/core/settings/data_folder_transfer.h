@@ -52,7 +52,7 @@ enum class TransferOutcome {
     NotTransferred,        // the copies could not all be made: the client stays on the source
 };
 
-struct TransferResult {
+struct [[nodiscard]] TransferResult {
     TransferOutcome outcome = TransferOutcome::Declined;
     QString source;
     QString target;

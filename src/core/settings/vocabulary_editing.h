@@ -44,7 +44,7 @@ VocabularyEntries ClearBelowPreview(const VocabularyEntries& entries, int row);
 void SwapEntries(VocabularyEntries& entries, int first, int second);
 
 // The editing box's text checked for the word column.
-struct WordEntryCheck {
+struct [[nodiscard]] WordEntryCheck {
     bool accepted = false;
     QString word;    // accepted: the word to store (FieldText of the text)
     QString cutText; // refused: what the editing box keeps

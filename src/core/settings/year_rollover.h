@@ -26,7 +26,7 @@ enum class RolloverOutcome {
                     // mark stays, and the next client to take the ledger lock completes it
 };
 
-struct RolloverResult {
+struct [[nodiscard]] RolloverResult {
     RolloverOutcome outcome = RolloverOutcome::Done;
     IoResult io;          // the failure
     QString backupPath;   // the copy of the ledger; empty when there was no ledger to copy

@@ -11,7 +11,7 @@
 struct AppState;
 struct ClientSetup;
 
-struct FolderCheck {
+struct [[nodiscard]] FolderCheck {
     enum class Problem { None, NotSet, NotAbsolute, Missing, NotAFolder, NotReadable, NotWritable, NotCp932 };
     Problem problem = Problem::None;
     QString folder;

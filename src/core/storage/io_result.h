@@ -2,7 +2,7 @@
 // Outcome of a file operation: the core reports, the screens decide what to show.
 #include <QString>
 
-struct IoResult {
+struct [[nodiscard]] IoResult {
     bool ok = true;
     int errorCode = 0;   // errno of the failing call, 0 when unknown
     QString path;

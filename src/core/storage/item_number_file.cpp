@@ -27,7 +27,9 @@ std::optional<int> search(AppState& state, const QString& number, int skip)
 {
     {
         LedgerCloser closer(state.ledger);
-        OpenLedger(state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one,
+        // and the store that follows meets the failure itself.
+        (void)OpenLedger(state);
     }
     const int found = state.tables.ItemNumbers.find(number, state.ledger.RecordCount, skip);
     return found != 0 ? std::optional<int>(found) : std::nullopt;
@@ -55,7 +57,9 @@ IoResult WriteItemNumberFile(AppState& state)
         return moved;
     {
         LedgerCloser closer(state.ledger);
-        OpenLedger(state);
+        // The file has as many rows as the ledger has records: not from a count that may be stale.
+        if (const IoResult opened = OpenLedger(state); !opened)
+            return opened;
     }
     QStringList lines;
     lines.reserve(state.ledger.RecordCount);
@@ -70,12 +74,15 @@ void ReadItemNumberFile(AppState& state)
 {
     {
         LedgerCloser closer(state.ledger);
-        OpenLedger(state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one.
+        (void)OpenLedger(state);
     }
     const auto lines = ReadTextLines(state.setup.DataFolder + DataFileName::ItemNumbersRead);
     if (!lines || lines->size() < state.ledger.RecordCount) {
         RebuildItemNumberTable(state);
-        WriteItemNumberFile(state);
+        // The table in memory is whole; the program never reads this file back (it reads
+        // "Ma在庫No.dat"), and the next commit writes it again.
+        (void)WriteItemNumberFile(state);
         return;
     }
     state.tables.ItemNumbers.reset(state.ledger.RecordCount);
@@ -102,9 +109,11 @@ void BringItemNumberTableUpToDate(Dialogs& dialogs, AppState& state, const QDate
     }
     if (days >= 1) {
         lastRebuild = todayText(today);
-        ChangeSharedSettings(dialogs, state.setup, {{SharedLine::LastRebuildDate, lastRebuild}});
+        // A date that cannot be stored only makes the next opening rebuild again.
+        (void)ChangeSharedSettings(dialogs, state.setup, {{SharedLine::LastRebuildDate, lastRebuild}});
         RebuildItemNumberTable(state);
-        WriteItemNumberFile(state);
+        // As above: the table in memory is whole and the next commit writes the file again.
+        (void)WriteItemNumberFile(state);
     } else {
         ReadItemNumberFile(state);
     }

@@ -11,7 +11,7 @@
 struct AppState;
 struct ClientSetup;
 
-struct LedgerCheck {
+struct [[nodiscard]] LedgerCheck {
     bool exists = false;
     QString readError;          // non-empty when the file could not be read to its end
     qint64 length = 0;

@@ -123,7 +123,7 @@ RolloverSettlement SettleHalfDoneRollover(Dialogs& dialogs, AppState& state)
     if (!logHasRollover(state.setup, *mark)) {
         ChangeLog log(state, ChangeOperation::YearRollover);
         log.addSummary(QStringList{QStringLiteral("件数: %1").arg(ledger.count)} + RolloverLogFacts(*mark));
-        log.write(); // the log follows the data; a failed line does not block the year
+        (void)log.write(); // the log follows the data; a failed line does not block the year
     }
     if (const IoResult month = ChangeSharedSettings(dialogs, state.setup, {{SharedLine::StartMonth, mark->to}});
         !month) {

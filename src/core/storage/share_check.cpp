@@ -43,7 +43,8 @@ public:
         if (!first)
             return step(QStringLiteral("exclusive folder creation"), false, QStringLiteral("mkdir failed: %1").arg(reason(first.errorCode)));
         const IoResult second = MakeFolderExclusively(path);
-        RemoveEmptyFolder(path);
+        // The probe folder is the check's own; one left behind changes nothing the check reports.
+        (void)RemoveEmptyFolder(path);
         if (second || second.errorCode != EEXIST)
             return step(QStringLiteral("exclusive folder creation"), false, QStringLiteral("a second mkdir of the same folder was not refused"));
         return step(QStringLiteral("exclusive folder creation"), true, QStringLiteral("a second creation is refused (the locks rely on it)"));

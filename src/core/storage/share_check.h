@@ -14,7 +14,7 @@ struct ShareCheckStep {
     QString detail;
 };
 
-struct ShareCheckReport {
+struct [[nodiscard]] ShareCheckReport {
     QList<ShareCheckStep> steps;
     QString scratchFolder;
     // Every required step works.

@@ -229,7 +229,10 @@ void PrepareDataEnvironment(Dialogs& dialogs, AppState& state)
     dialogs.inform(QStringLiteral("登録確認"),
                          QStringLiteral("  データフォルダーは存在しますが、データ環境が未整備です・") + u'\r'
                              + QStringLiteral("　データフォルダーの環境を作成します。"));
-    ChangeSharedSettings(dialogs, state.setup, {});
-    WriteVocabularyLists(state);
+    const IoResult settings = ChangeSharedSettings(dialogs, state.setup, {});
+    const IoResult lists = WriteVocabularyLists(state);
     QDir().mkdir(state.setup.DataFolder + DataFileName::OutputFolder);
+    if (const IoResult& failed = !settings ? settings : lists; !failed)
+        dialogs.inform(QStringLiteral("異常確認"),
+                       joinLines({QStringLiteral("　データフォルダーの環境を作成できませんでした。"), FileFailureLines(failed)}));
 }

@@ -61,7 +61,7 @@ IoResult WriteVocabularyLists(AppState& state);
 IoResult StoreVocabularyLists(Dialogs& dialogs, AppState& state);
 
 enum class AddWordOutcome { Added, Declined, AlreadyPresent, ListFull, SaveFailed };
-struct AddWordResult {
+struct [[nodiscard]] AddWordResult {
     AddWordOutcome outcome;
     QString message; // what to tell the user (title "登録確認"); empty when the word was added
 };

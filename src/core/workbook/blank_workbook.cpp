@@ -72,6 +72,7 @@ std::unique_ptr<Workbook> Workbook::createBlank(const QString& path)
     book->m_sheetPart = "xl/worksheets/sheet1.xml";
     book->m_stylesPart = "xl/styles.xml";
     book->m_styles.load(Styles);
-    book->readSheet(SheetXml, {});
+    // The sheet is the constant above, which always reads.
+    (void)book->readSheet(SheetXml, {});
     return book;
 }

@@ -20,7 +20,7 @@ enum : int {
 
 // Outcome of a workbook operation: 0 or one of the numbers above, and a short note for logs
 // and tests (never shown to the user).
-struct WorkbookStatus {
+struct [[nodiscard]] WorkbookStatus {
     int error = WorkbookError::None;
     QString detail;
     // TooLarge: what was found and the limit, in bytes of the sheet or in cells (detail says which).

@@ -148,7 +148,9 @@ void ImportScreen::open()
     m_help->setVisible(!ReadFlag(m_state.setup.ClientSettings[ClientLine::HideExplanations]));
     {
         LedgerCloser closer(m_state.ledger);
-        OpenLedger(m_state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one,
+        // and the import itself meets the failure and tells it.
+        (void)OpenLedger(m_state);
     }
     CheckStopAll(m_dialogs, m_state);
     m_mode = Mode::Interactive;
@@ -169,7 +171,9 @@ void ImportScreen::enterItemMode()
     m_mode = Mode::Interactive;
     {
         LedgerCloser closer(m_state.ledger);
-        OpenLedger(m_state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one,
+        // and the import itself meets the failure and tells it.
+        (void)OpenLedger(m_state);
     }
     setCount(m_state.ledger.RecordCount);
     m_kind->setText(ImportText::ItemModeKind);

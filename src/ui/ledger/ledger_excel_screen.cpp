@@ -94,7 +94,9 @@ void LedgerScreen::writeLedgerWorkbook(const QList<int>* records)
     // The workbook just written may go to the purchase-mail recipients.
     if (PurchaseMailWanted(m_dialogs, m_state.setup)) {
         BusyCursor busy;
-        SendPurchaseMail(m_dialogs, m_state.setup, OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
+        // Every outcome, a failure with its reason included, has been told through m_dialogs.
+        (void)SendPurchaseMail(m_dialogs, m_state.setup,
+                               OutputMailRequest(m_state.setup, result.path, QDate::currentDate()));
     }
 }
 

@@ -129,7 +129,8 @@ void MonthlyImportController::importDailyWorkbook()
 
     {
         LedgerCloser closer(m_state.ledger);
-        OpenLedger(m_state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one.
+        (void)OpenLedger(m_state);
     }
     if (m_state.ledger.RecordCount > 0)
         m_screen.paging()->showFirstFullPage();

@@ -40,7 +40,8 @@ void PagingController::showFirstFullPage()
 {
     {
         LedgerCloser closer(m_state.ledger);
-        OpenLedger(m_state);
+        // Only the record count is refreshed; a ledger that cannot be opened keeps the last one.
+        (void)OpenLedger(m_state);
     }
     m_screen.view().page = FirstPage();
     m_screen.listPanel()->clearGrid();
@@ -164,7 +165,8 @@ void PagingController::nextItemOfPage()
     std::optional<ItemRecord> record;
     {
         LedgerCloser closer(m_state.ledger);
-        OpenLedger(m_state);
+        // A ledger that cannot be opened gives no record: nothing is shown.
+        (void)OpenLedger(m_state);
         record = ReadRecord(m_state.ledger, step.recordNo);
     }
     if (!record)

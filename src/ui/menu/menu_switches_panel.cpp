@@ -59,9 +59,11 @@ void MenuSwitchesPanel::attach(Dialogs& dialogs, AppState& state, MenuSession& m
         });
     }
     // Only a choice of the user: filling the chooser at load does not store anything.
-    connect(m_logoOffset, &QComboBox::activated, this, [this, &state](int index) {
-        SetLogoOffset(state.setup, m_logoOffset->itemText(index));
-        emit logoMoved();
+    connect(m_logoOffset, &QComboBox::activated, this, [this, &dialogs, &state](int index) {
+        if (SetLogoOffset(dialogs, state.setup, m_logoOffset->itemText(index)))
+            emit logoMoved();
+        else // the chooser shows the offset the file still holds
+            fillLogoOffsets(state.setup.ClientSettings[ClientLine::LogoOffset]);
     });
     connect(m_help, &QPushButton::clicked, this,
             [&dialogs] { dialogs.inform(QStringLiteral("保全履歴確認"), SwitchesHelpText()); });
