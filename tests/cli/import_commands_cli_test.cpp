@@ -1,6 +1,7 @@
 // tev-cli import-items and import-vocab, run as a binary on a temporary client folder whose
 // import folder holds the workbooks.
 #include "cli_process_helper.h"
+#include "core/storage/cp932_codec.h"
 #include "core/storage/item_record.h"
 #include "core/storage/paths.h"
 #include "core/storage/settings_files.h"
@@ -153,7 +154,6 @@ TEST_F(ImportCommandsCliTest, AWordWithALineBreakRefusesTheVocabularyImport)
     book->sheet().setText(6, 2, u"六角\nボルト"_s); // Alt+Enter in the cell
     ASSERT_TRUE(book->save().ok());
     book.reset();
-    const QByteArray names = TempClient::readBytes(folder + u"Mb在庫品02.dat"_s);
     const SettingsLines shared = sharedSettings();
 
     const CliRun result = run({u"import-vocab"_s, path});
@@ -161,7 +161,8 @@ TEST_F(ImportCommandsCliTest, AWordWithALineBreakRefusesTheVocabularyImport)
     EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     EXPECT_TRUE(result.err.startsWith(u"tev-cli import-vocab: 行 6 B列：セル内に改行があります（六角↵ボルト）\n"_s))
         << result.err.toStdString();
-    EXPECT_EQ(TempClient::readBytes(folder + u"Mb在庫品02.dat"_s), names);
+    // No word of the workbook is in the list (the start may have made the missing list empty).
+    EXPECT_FALSE(Cp932::decode(TempClient::readBytes(folder + u"Mb在庫品02.dat"_s)).contains(u"ボルト"_s));
     EXPECT_EQ(sharedSettings(), shared);
 }
 

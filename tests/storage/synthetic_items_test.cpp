@@ -77,9 +77,9 @@ TEST(SyntheticItems, TheSameSeedGivesTheSameItems)
     TempClient a;
     TempClient b;
     TempClient c;
-    AppendSyntheticItems(a.dialogs, a.state, 200, 7);
-    AppendSyntheticItems(b.dialogs, b.state, 200, 7);
-    AppendSyntheticItems(c.dialogs, c.state, 200, 8);
+    ASSERT_TRUE(AppendSyntheticItems(a.dialogs, a.state, 200, 7).stored());
+    ASSERT_TRUE(AppendSyntheticItems(b.dialogs, b.state, 200, 7).stored());
+    ASSERT_TRUE(AppendSyntheticItems(c.dialogs, c.state, 200, 8).stored());
     const QByteArray bytesA = TempClient::readBytes(LedgerPath(a.state.setup));
     EXPECT_EQ(bytesA.size(), 200 * ItemRecord::Length);
     EXPECT_EQ(bytesA, TempClient::readBytes(LedgerPath(b.state.setup)));

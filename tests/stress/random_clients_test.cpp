@@ -318,14 +318,16 @@ struct Placement {
 TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
 {
     const std::uint32_t seed = seedOfRun();
-    const int seconds = secondsOfRun();
+    const Placement placement = Placement::fromEnvironment();
+    // On the share every step is slower, and the stalled client keeps the ledger from the others for
+    // the stale time: the run is longer by the stall, so that every kind of operation gets its turns.
+    const int seconds = secondsOfRun() + (placement.shared() ? StallMs / 1000 : 0);
     std::printf("random clients: seed %u (TEV_RANDOM_SEED=%u replays it), %d clients, %d s\n", seed, seed, Clients,
                 seconds);
     std::fflush(stdout);
 
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const Placement placement = Placement::fromEnvironment();
     // The folders of the data: here, or on the share through the first host's mount.
     QString dataRoot = dir.path();
     if (placement.shared()) {

@@ -30,7 +30,7 @@ QStringList ImportDriveRoots(const QList<MountedVolume>& volumes, const QString&
 QStringList ImportDriveRoots();
 
 enum class StoreFolderOutcome { Stored, NotSet, WriteFailed };
-struct StoreFolderResult {
+struct [[nodiscard]] StoreFolderResult {
     StoreFolderOutcome outcome = StoreFolderOutcome::Stored;
     IoResult io;
 };

@@ -33,7 +33,7 @@ enum class ImportOutcome {
     PartlyWritten, // the items were written, the start month that goes with them was not (told)
 };
 
-struct ImportRunResult {
+struct [[nodiscard]] ImportRunResult {
     ImportOutcome outcome = ImportOutcome::Done;
     QString path;            // the workbook read
     int written = 0;         // items or entries written

@@ -296,7 +296,7 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
     if (plan.items.empty()) {
         // Nothing to write: the ledger is not touched; the start month is written under its lock.
         if (!startMonth.isEmpty()) {
-            LedgerLock lock(dialogs, state);
+            LedgerLock lock(dialogs, state, ChangeOperation::ItemImport);
             if (!(result.commit.io = lock.take()) || !(result.commit.io = writeStartMonth()))
                 return result;
         }

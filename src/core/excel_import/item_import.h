@@ -55,7 +55,7 @@ ItemImportPlan ReadItemImport(const Worksheet& sheet, bool startOfUse);
 // then of no use).
 WorkbookStatus ReadItemImportWorkbook(const QString& path, bool startOfUse, ItemImportPlan& plan);
 
-struct ItemImportResult {
+struct [[nodiscard]] ItemImportResult {
     CommitResult commit;   // io.ok false: nothing was written, the start month neither
     int written = 0;       // items written (records 1..written)
     bool settingsSaved = false;

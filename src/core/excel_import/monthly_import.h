@@ -72,7 +72,7 @@ struct NegativeStockItem {
     double stock = 0; // the stock the months would give
 };
 
-struct MonthlyImportResult {
+struct [[nodiscard]] MonthlyImportResult {
     WorkbookStatus workbook;    // reading the workbook (ImportMonthlyWorkbook); not ok: nothing was written
     CommitResult commit;        // io.ok false: nothing was written
     bool checkOnly = false;     // computed only; the ledger was not written

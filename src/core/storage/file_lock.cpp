@@ -111,8 +111,8 @@ QString describeHolder(const Owner& owner)
         return QStringLiteral("他の端末が使用中です。");
     const QString who = QStringLiteral("端末 %1 の %2").arg(owner.host, owner.program.isEmpty() ? QStringLiteral("処理") : owner.program);
     if (owner.activity.isEmpty())
-        return who + QStringLiteral("が使用中です。");
-    return who + QStringLiteral("が「%1」の処理中です。").arg(owner.activity);
+        return who + QStringLiteral(" が使用中です。");
+    return who + QStringLiteral(" が「%1」の処理中です。").arg(owner.activity);
 }
 
 bool processIsGone(qint64 pid)
@@ -316,7 +316,9 @@ IoResult FileLock::take()
             const int code = errno;
             owner.close();
             if (!written || owner.error() != QFileDevice::NoError) {
-                removeLock(m_path);
+                // What stays of a lock whose owner could not be written is taken over by the next
+                // client after a short while; the failure to make it is what is told.
+                (void)removeLock(m_path);
                 return IoResult::failure(m_path, tellingError(code) ? code : EIO, m_what + QStringLiteral(" cannot be created"));
             }
             m_contents = contents;
@@ -386,7 +388,7 @@ IoResult FileLock::take()
                 if (look(ownerPathOf(m_path)) == now && readAll(ownerPathOf(m_path)) == ownerSeen) {
                     const IoResult removed = removeLock(m_path);
                     if (!removed && removed.errorCode == ENOTEMPTY) {
-                        removeWithRetry(takeoverPath);
+                        (void)removeWithRetry(takeoverPath); // a guard left behind is removed by the next waiter
                         return IoResult::failure(m_path, EISDIR, m_what + QStringLiteral(" is a folder that is not a lock"));
                     }
                     if (removed) {
@@ -396,7 +398,8 @@ IoResult FileLock::take()
                         lockWatch.forget();
                     }
                 }
-                removeWithRetry(takeoverPath);
+                // A guard that stays is taken for abandoned by the next waiter after a short while.
+                (void)removeWithRetry(takeoverPath);
                 continue;
             }
             const int code = guarded.errorCode;
@@ -407,7 +410,7 @@ IoResult FileLock::take()
             // A waiter that ended while taking over leaves its guard behind.
             takeoverWatch.see(look(takeoverPath));
             if (takeoverWatch.unchangedMs() >= AbandonedLockMs) {
-                removeWithRetry(takeoverPath);
+                (void)removeWithRetry(takeoverPath); // tried again at the next look
                 takeoverWatch.forget();
             }
         }

@@ -10,7 +10,7 @@ struct AppState;
 class ChangeLog;
 class ItemRecord;
 
-struct AppendResult {
+struct [[nodiscard]] AppendResult {
     enum class Status { Stored, LedgerFull, Busy, Failed }; // Busy: another client holds the lock
     Status status = Status::Failed;
     int firstRecordNo = 0; // the record number the first appended item received

@@ -3,6 +3,7 @@
 #include "core/storage/app_state.h"
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
+#include "core/storage/file_error.h"
 #include "core/storage/folder_check.h"
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
@@ -131,10 +132,16 @@ bool RecoverDataFolder(Dialogs& dialogs, AppState& state)
     state.setup.ClientSettings[ClientLine::TransferPending] = QStringLiteral("0");
     state.setup.ClientSettings[ClientLine::DataFolder] = state.setup.ClientFolder;
     state.setup.ClientSettings[ClientLine::PreviousDataFolder] = state.setup.ClientFolder;
-    WriteClientSettings(state.setup);
+    // This run works in the client folder either way; a setting that could not be saved is asked
+    // about again at the next start.
+    if (const IoResult written = WriteClientSettings(state.setup); !written)
+        dialogs.inform(QStringLiteral("異常確認"),
+                       joinLines({QStringLiteral(" クライアント設定を保存できませんでした。"), FileFailureLines(written)}));
     state.setup.DataFolder = NormaliseFolder(state.setup.ClientSettings[ClientLine::DataFolder]);
     state.EditPending = false;
-    ReadSharedSettings(state.setup); // now from the client folder: cannot recurse into recovery
+    // Now from the client folder, which cannot recurse into recovery; a file missing there leaves
+    // the lines empty, as the start-up's own checks then tell.
+    (void)ReadSharedSettings(state.setup);
     state.tables.ItemTableLoaded = false;
     return true;
 }
