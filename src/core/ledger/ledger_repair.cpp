@@ -3,6 +3,7 @@
 #include "core/ledger/ledger_commit.h"
 #include "core/storage/app_state.h"
 #include "core/storage/change_log.h"
+#include "core/storage/damaged_copy.h"
 #include "core/storage/file_error.h"
 #include "core/storage/item_number_file.h"
 #include "core/storage/item_record.h"
@@ -11,10 +12,7 @@
 #include "core/storage/ledger_image.h"
 #include "core/storage/ledger_lock.h"
 #include "core/storage/paths.h"
-#include "core/storage/safe_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -24,21 +22,6 @@ namespace {
 constexpr qint64 RecordLength = ItemRecord::Length;
 // The report names this many left-out records; the rest are counted.
 constexpr int ReportedRecords = 20;
-
-IoResult writeDamagedCopy(const ClientSetup& setup, const QByteArray& bytes, const QDateTime& when, QString& copyPath)
-{
-    const QString folder = setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
-    errno = 0;
-    if (!QDir().mkpath(folder))
-        return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
-    QString path = folder + DamagedLedgerCopyName(when);
-    for (int n = 2; QFile::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = folder + QStringLiteral("Ma在庫品_破損_%1_%2.dat").arg(when.toString(QStringLiteral("yyyyMMdd_hhmmss"))).arg(n);
-    const IoResult written = WriteFileAtomically(path, bytes);
-    if (written)
-        copyPath = path;
-    return written;
-}
 
 RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& now)
 {
@@ -55,7 +38,7 @@ RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& no
     result.wasDamaged = true;
     result.recordsBefore = ledger.count;
     result.tailBytes = ledger.bytes.size() % RecordLength;
-    if (!(result.io = writeDamagedCopy(state.setup, ledger.bytes, now, result.copyPath)))
+    if (!(result.io = WriteDamagedCopy(state.setup, QStringLiteral("Ma在庫品"), ledger.bytes, now, result.copyPath)))
         return result;
 
     std::vector<const char*> kept;
@@ -93,7 +76,7 @@ RepairResult repairLocked(Dialogs& dialogs, AppState& state, const QDateTime& no
 
 QString DamagedLedgerCopyName(const QDateTime& when)
 {
-    return QStringLiteral("Ma在庫品_破損_") + when.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".dat");
+    return DamagedCopyName(QStringLiteral("Ma在庫品"), when);
 }
 
 RepairResult RepairLedger(Dialogs& dialogs, AppState& state, const QDateTime& now)

@@ -3,49 +3,25 @@
 #include "core/storage/client_folder.h"
 #include "core/storage/client_setup.h"
 #include "core/storage/cp932_codec.h"
+#include "core/storage/damaged_copy.h"
 #include "core/storage/field_text.h"
 #include "core/storage/file_error.h"
 #include "core/storage/moved_folder.h"
+#include "core/storage/path_parts.h"
 #include "core/storage/paths.h"
 #include "core/storage/platform_file.h"
 #include "core/storage/quoted_text_file.h"
-#include "core/storage/safe_file.h"
 #include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
 #include "core/storage/shared_settings_change.h"
 #include "core/storage/vocabulary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
 namespace {
-
-QString folderOf(const QString& path)
-{
-    qsizetype end = path.size();
-    while (end > 0 && !isPathSeparator(path[end - 1]))
-        --end;
-    return path.left(end);
-}
-
-IoResult writeDamagedCopy(const ClientSetup& setup, const QByteArray& bytes, const QDateTime& when, QString& copyPath)
-{
-    const QString folder = setup.DataFolder + DataFileName::OutputFolder + PathSeparator;
-    errno = 0;
-    if (!QDir().mkpath(folder))
-        return IoResult::failure(folder, errno ? errno : ENOENT, QStringLiteral("cannot create the output folder"));
-    QString path = folder + DamagedSettingsCopyName(when);
-    for (int n = 2; QFile::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = folder
-            + QStringLiteral("Ma在庫品基礎_破損_%1_%2.dat").arg(when.toString(QStringLiteral("yyyyMMdd_hhmmss"))).arg(n);
-    const IoResult written = WriteFileAtomically(path, bytes);
-    if (written)
-        copyPath = path;
-    return written;
-}
 
 // The 50 lines as they can be read; what cannot be read gets its default.
 SettingsLines readableLines(const ClientSetup& setup, const QByteArray& bytes, const QDate& today,
@@ -83,7 +59,7 @@ SettingsLines readableLines(const ClientSetup& setup, const QByteArray& bytes, c
 
 QString DamagedSettingsCopyName(const QDateTime& when)
 {
-    return QStringLiteral("Ma在庫品基礎_破損_") + when.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".dat");
+    return DamagedCopyName(QStringLiteral("Ma在庫品基礎"), when);
 }
 
 QString SharedSettingsDefault(const ClientSetup& setup, int line, const QDate& today)
@@ -156,7 +132,7 @@ SettingsRepairResult RepairSharedSettings(Dialogs& dialogs, ClientSetup& setup, 
     SharedSettingsLock lock(dialogs, setup);
     if (!(result.io = lock.take()))
         return result;
-    if (!(result.io = RefuseWhenMoved(folderOf(result.path))))
+    if (!(result.io = RefuseWhenMoved(FolderOfPath(result.path))))
         return result;
     QFile file;
     if (const IoResult opened = OpenFileNoFollow(file, result.path, QIODevice::ReadOnly); !opened) {
@@ -173,7 +149,7 @@ SettingsRepairResult RepairSharedSettings(Dialogs& dialogs, ClientSetup& setup, 
     if (CheckSettingsBytes(result.path, bytes))
         return result;
     result.wasDamaged = true;
-    if (!(result.io = writeDamagedCopy(setup, bytes, now, result.copyPath)))
+    if (!(result.io = WriteDamagedCopy(setup, QStringLiteral("Ma在庫品基礎"), bytes, now, result.copyPath)))
         return result;
     const SettingsLines lines = readableLines(setup, bytes, now.date(), result);
     if (!(result.io = WriteSettingsFile(result.path, lines)))

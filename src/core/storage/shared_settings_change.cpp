@@ -4,6 +4,7 @@
 #include "core/storage/dialogs.h"
 #include "core/storage/field_text.h"
 #include "core/storage/moved_folder.h"
+#include "core/storage/path_parts.h"
 #include "core/storage/paths.h"
 #include "core/storage/settings_damage.h"
 #include "core/storage/settings_files.h"
@@ -12,19 +13,11 @@
 
 namespace {
 
-QString folderOf(const QString& path)
-{
-    qsizetype end = path.size();
-    while (end > 0 && !isPathSeparator(path[end - 1]))
-        --end;
-    return path.left(end);
-}
-
 IoResult changeLocked(ClientSetup& setup, const SharedSettingsChanges& changes, bool evenWhenMoved)
 {
     const QString path = SharedSettingsPath(setup);
     if (!evenWhenMoved)
-        if (const IoResult moved = RefuseWhenMoved(folderOf(path)); !moved)
+        if (const IoResult moved = RefuseWhenMoved(FolderOfPath(path)); !moved)
             return moved;
     // A damaged file is read with lines lost or changed: writing it would make the loss for good.
     if (const IoResult sound = CheckSettingsFileSound(path); !sound)
@@ -54,7 +47,7 @@ IoResult change(Dialogs& dialogs, ClientSetup& setup, const SharedSettingsChange
 
 SharedSettingsLock::SharedSettingsLock(Dialogs& dialogs, const ClientSetup& setup)
     : m_dialogs(dialogs),
-      m_lock(folderOf(SharedSettingsPath(setup)) + DataFileName::SharedSettingsLock,
+      m_lock(FolderOfPath(SharedSettingsPath(setup)) + DataFileName::SharedSettingsLock,
              QStringLiteral("the settings lock"), QStringLiteral("設定の変更"))
 {
 }
