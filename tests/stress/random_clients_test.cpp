@@ -319,9 +319,10 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
 {
     const std::uint32_t seed = seedOfRun();
     const Placement placement = Placement::fromEnvironment();
-    // On the share every step is slower, and the stalled client keeps the ledger from the others for
-    // the stale time: the run is longer by the stall, so that every kind of operation gets its turns.
-    const int seconds = secondsOfRun() + (placement.shared() ? StallMs / 1000 : 0);
+    // The stalled client keeps the ledger from the others for the stale time: the run is longer by
+    // the stall, so that every kind of operation still gets its turns (on the share, under the
+    // sanitizers).
+    const int seconds = secondsOfRun() + StallMs / 1000;
     std::printf("random clients: seed %u (TEV_RANDOM_SEED=%u replays it), %d clients, %d s\n", seed, seed, Clients,
                 seconds);
     std::fflush(stdout);

@@ -13,6 +13,7 @@
 #include "core/storage/ledger_lock.h"
 #include "core/storage/paths.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <optional>
 #include <vector>
