@@ -319,10 +319,12 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
 {
     const std::uint32_t seed = seedOfRun();
     const Placement placement = Placement::fromEnvironment();
-    // The stalled client keeps the ledger from the others for the stale time: the run is longer by
-    // the stall, so that every kind of operation still gets its turns (on the share, under the
-    // sanitizers).
-    const int seconds = secondsOfRun() + StallMs / 1000;
+    // Here one client stands still for a while holding the ledger lock, which keeps the others from
+    // the ledger for the stale time: the run is longer by the stall, so that every kind of operation
+    // still gets its turns. On the share every step is slower (a rollover takes 12 s) and a run of
+    // bounded length has too few operations of each kind to spare that time: it runs without.
+    const bool withStall = !placement.shared();
+    const int seconds = secondsOfRun() + (withStall ? StallMs / 1000 : 0);
     std::printf("random clients: seed %u (TEV_RANDOM_SEED=%u replays it), %d clients, %d s\n", seed, seed, Clients,
                 seconds);
     std::fflush(stdout);
@@ -371,7 +373,7 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(u"TEV_CLIENT_FOLDER"_s);
-        if (index == StalledClient) {
+        if (withStall && index == StalledClient) {
             // This client stands still as a whole (a laptop put to sleep) at its first append,
             // holding the ledger lock, for longer than the others wait before they take it over.
             env.insert(u"TEV_FAULT_STALL"_s, StalledAt);
@@ -433,8 +435,10 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
     EXPECT_TRUE(journal.unparsed.isEmpty()) << journal.unparsed.join(u'\n').toStdString();
     // The stalled client did stand still holding the lock; what it had not made visible by then
     // is not in its journal, and nothing of the others' is lost (the checks below).
-    EXPECT_TRUE(QFileInfo::exists(stallMark));
-    std::printf("stalled client: %d at %s for %d s\n", StalledClient, qPrintable(StalledAt), StallMs / 1000);
+    if (withStall) {
+        EXPECT_TRUE(QFileInfo::exists(stallMark));
+        std::printf("stalled client: %d at %s for %d s\n", StalledClient, qPrintable(StalledAt), StallMs / 1000);
+    }
 
     // The figures of the run.
     int operations = 0;
