@@ -201,15 +201,11 @@ namespace {
 // lost; a file that cannot be read or touched leaves the lease to run out.
 bool renew(Lease& lease)
 {
-    if (lease.lost)
-        return false;
     const qint64 began = BootClockMs();
     // A lease that ran out stays lost, even where the owner file still holds this holder's lines:
     // a waiter may be taking the lock over right now, and a touch would not stop it.
-    if (began - lease.renewedAtMs >= LeaseMs) {
-        lease.lost = true;
+    if (lease.ranOut(began))
         return false;
-    }
     QFile file(lease.ownerPath);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;

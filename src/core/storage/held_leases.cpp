@@ -31,14 +31,17 @@ QList<std::shared_ptr<Lease>> heldNow()
 
 } // namespace
 
+bool Lease::ranOut(qint64 nowMs)
+{
+    if (nowMs - renewedAtMs >= LeaseMs)
+        lost = true;
+    return lost;
+}
+
 bool Lease::stillHeld()
 {
-    if (lost)
+    if (ranOut(BootClockMs()))
         return false;
-    if (BootClockMs() - renewedAtMs >= LeaseMs) {
-        lost = true;
-        return false;
-    }
     // The owner file is the last word: a holder that took the lock over wrote its own lines. A
     // file that cannot be read for a moment (a file server's hiccup) is not taken for another
     // holder's: the lease runs out on its own if that lasts.

@@ -32,6 +32,9 @@ struct Lease {
 
     // Lost once the lease ran out or the owner file was seen naming another holder.
     bool stillHeld();
+    // True, and the lease marked lost, when it was last renewed LeaseMs or more before `nowMs`
+    // (BootClockMs); a lease that ran out stays lost.
+    bool ranOut(qint64 nowMs);
 };
 
 // How long a holder counts its lease as its own after its last renewal: well inside the time after
