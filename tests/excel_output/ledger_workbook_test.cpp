@@ -1,5 +1,6 @@
 // The ledger workbook: layout, shading, widths and the count, read back by our reader and,
 // where Debian's openpyxl is installed, by a reader that is not ours.
+#include "core/excel_output/excel_error_report.h"
 #include "core/excel_output/ledger_workbook.h"
 #include "core/excel_output/output_paths.h"
 #include "core/ledger/column_captions.h"
@@ -9,11 +10,13 @@
 #include "core/storage/synthetic_items.h"
 #include "core/workbook/workbook_operations.h"
 #include "core/workbook/zip_package.h"
+#include "support/fault_harness_support.h"
 #include "support/temp_client_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -245,4 +248,61 @@ TEST_F(LedgerWorkbookTest, ProgressCountsTheItemsAndLeavesTheFileAsItIs)
     ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, watchedPath, &hits, record).status.ok());
     EXPECT_EQ(calls, (QList<std::pair<int, int>>{{0, 2}, {2, 2}}));
     EXPECT_EQ(LedgerWorkbookProgressText(1250, 50009), QStringLiteral("在庫品台帳Excelを出力しています。\n1,250 / 50,009 件"));
+}
+
+// A disk that fills up while the workbook is written, at every step of the writing: the workbook
+// written before stays as it was, nothing is left beside it, and the output says the disk is full.
+TEST(LedgerWorkbookDiskFullTest, AFullDiskLeavesTheEarlierWorkbookAndSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u'/';
+    const QString cli = QStringLiteral(TEV_BIN_DIR "/tev-cli");
+    auto run = [&](const QStringList& args) {
+        QProcess process;
+        process.start(cli, QStringList{QStringLiteral("--client-folder"), folder} + args);
+        return process.waitForFinished(120000) && process.exitCode() == 0;
+    };
+    ASSERT_TRUE(run({QStringLiteral("info")}));
+    // Enough items for a sheet of several megabytes, written in several pieces.
+    ASSERT_TRUE(run({QStringLiteral("generate"), QStringLiteral("6000")}));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("原本Excel")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
+                            folder + QStringLiteral("原本Excel/在庫出力台帳.xlsx")));
+    const QString out = folder + QStringLiteral("out/");
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString path = out + QStringLiteral("在庫品台帳.xlsx");
+    const QStringList args{QStringLiteral("--client-folder"), folder, QStringLiteral("export-ledger"),
+                           QStringLiteral("--out"), path};
+    // The earlier workbook: a small one, from before the items were added.
+    {
+        std::unique_ptr<Workbook> earlier;
+        ASSERT_TRUE(OpenOutputFromTemplate(folder + QStringLiteral("原本Excel/在庫出力台帳.xlsx"), path, earlier).ok());
+        earlier->sheet().setText(1, 1, std::string_view("earlier"));
+        ASSERT_TRUE(earlier->save().ok());
+    }
+    const QByteArray before = TempClient::readBytes(path);
+
+    const WorkerRun counted = RunWatchedWorker(QStringLiteral("tev-cli"), out, args);
+    ASSERT_EQ(counted.exitCode, 0) << counted.err.toStdString();
+    ASSERT_GT(counted.calls, 4);
+    int failed = 0;
+    for (const long at : SampleCalls(counted.calls, 12)) {
+        SCOPED_TRACE(at);
+        TempClient::writeBytes(path, before);
+        const WorkerRun full = RunWatchedWorker(QStringLiteral("tev-cli"), out, args, FaultMode::DiskFull, at);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("在庫品台帳.xlsx")});
+        if (full.exitCode == 0) {
+            // Every byte was written before the disk filled up: the new workbook, whole.
+            std::unique_ptr<Workbook> book;
+            ASSERT_TRUE(OpenForReading(path, book).ok());
+            EXPECT_EQ(book->sheet().text(3, 3), QStringLiteral("6000"));
+            EXPECT_EQ(book->sheet().lastRow(), 4 + 2 * 6000);
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(TempClient::readBytes(path), before);
+        EXPECT_TRUE(full.err.contains(ExcelErrorText(WorkbookError::DiskFull).text.trimmed())) << full.err.toStdString();
+    }
+    EXPECT_GE(failed, 2); // the writes of the data, and not only the file's creation
 }

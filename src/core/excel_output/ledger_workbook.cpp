@@ -165,17 +165,28 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
     book->ScreenUpdating = false;
 
     const bool startOfUse = ReadFlag(state.setup.SharedSettings[SharedLine::StartOfUse]);
-    errno = 0; // a failed read leaves its reason here
-    bool read = true;
-    int k = 0;
     // Numbers outside the ledger are skipped, so the total counts only the ones inside it.
     const int total = records ? int(std::count_if(records->begin(), records->end(),
                                                    [&](int n) { return n >= 1 && n <= state.ledger.RecordCount; }))
                               : state.ledger.RecordCount;
+    // The rows go to the file as they are written, so the count and the extent come first.
+    WriteLedgerHeader(*book, state.setup, total);
+    SheetRowsToCome itemRows;
+    if (total > 0)
+        itemRows = {FirstItemRow, FirstItemRow + 2 * total - 1, ColNo, ColStartOfUse};
+    result.status = book->beginSave(itemRows);
+    if (!result.status)
+        return result;
+    errno = 0; // a failed read leaves its reason here
+    bool read = true;
+    int k = 0;
     if (progress)
         progress(0, total);
     auto visit = [&](int, const ItemRecord& record) {
+        if (!result.status || k == total)
+            return; // a failed write: the rest of the ledger is only read
         WriteLedgerItem(*book, ++k, record, startOfUse);
+        result.status = book->writeRowsUpTo(FirstItemRow + 2 * k - 1);
         if (progress && k % LedgerWorkbookProgressStep == 0 && k < total)
             progress(k, total);
     };
@@ -200,13 +211,18 @@ LedgerWorkbookResult ExportLedgerWorkbook(AppState& state, DesktopHandover* desk
     } else if (state.ledger.RecordCount > 0) {
         read = ScanLedger(state, 1, state.ledger.RecordCount, visit);
     }
-    if (!read) {
+    if (!read || (result.status && k != total)) {
+        // Nothing of the half-written file stays; the workbook that was there is untouched.
+        book->cancelSave();
         result.ledger = IoResult::failure(LedgerPath(state.setup), errno != 0 ? errno : EIO, QStringLiteral("read failed"));
         result.status = WorkbookStatus::failure(LedgerUnreadable, QStringLiteral("ledger read failed"));
         return result;
     }
+    if (!result.status) {
+        book->cancelSave();
+        return result;
+    }
     result.items = k;
-    WriteLedgerHeader(*book, state.setup, k);
     if (progress)
         progress(k, total);
     if (desktop) {

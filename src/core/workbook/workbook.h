@@ -13,6 +13,14 @@
 #include <vector>
 #include <pugixml.hpp>
 
+// The block that the rows produced during a save in steps fill (rows and columns, 1-based).
+struct SheetRowsToCome {
+    int firstRow = 0; // 0: none
+    int lastRow = 0;
+    int firstColumn = 1;
+    int lastColumn = 1;
+};
+
 class Workbook {
 public:
     enum class Format { Xlsx, Xls };
@@ -33,8 +41,23 @@ public:
     SheetRange Cells() { return SheetRange(m_sheet, 0, 0, 0, 0, true); }
     SheetRange Range(const SheetRange& from, const SheetRange& to) { return from.extendedTo(to); }
 
-    // Writes the workbook to its path (Office Open XML only).
+    // Writes the workbook to its path (Office Open XML only), through a temporary file renamed
+    // over it: a failure leaves the file that was there as it was. During a save in steps
+    // (below) it finishes that save.
     WorkbookStatus save();
+
+    // A save in steps, for rows produced while the file is written and never held all at once:
+    // beginSave writes the parts before the sheet and the sheet's rows before `rows.firstRow`;
+    // the program then puts rows into the sheet in order and hands them on with writeRowsUpTo,
+    // which writes them and drops them from the sheet; finishSave writes the rows after them and
+    // the rest and puts the file in place. `rows` gives the block they fill, which the sheet's
+    // used range must show before they are written. A failure ends the save (the file at the
+    // path stays as it was) and every later step returns it.
+    WorkbookStatus beginSave(const SheetRowsToCome& rows = {});
+    WorkbookStatus writeRowsUpTo(int row);
+    WorkbookStatus finishSave();
+    // Gives up a save in steps; the file at the path stays as it was.
+    void cancelSave();
 
     // The application switches of the object model. Nothing redraws here, so they only record
     // what the caller asked for.
@@ -42,14 +65,16 @@ public:
     bool EnableEvents = true;
     bool Visible = false;
 
+    ~Workbook();
+
 private:
-    Workbook() = default;
+    struct SheetSave;
+    Workbook();
     WorkbookStatus loadXlsx(QByteArray bytes);
     // FreeXL reads the file at `path`; `bytes` are its content.
     WorkbookStatus loadXls(const QString& path, const QByteArray& bytes);
     // `dateFormats`: for each cell format, whether it shows numbers as dates.
     WorkbookStatus readSheet(const std::string& xml, const std::vector<bool>& dateFormats);
-    std::string writeSheet();
 
     Format m_format = Format::Xlsx;
     QString m_path;
@@ -59,4 +84,5 @@ private:
     pugi::xml_document m_sheetDoc;
     StyleTable m_styles;
     Worksheet m_sheet;
+    std::unique_ptr<SheetSave> m_saving;
 };

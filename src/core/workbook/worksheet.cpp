@@ -75,6 +75,25 @@ std::string_view Worksheet::textOf(const SheetCell& cell) const
     return {};
 }
 
+void Worksheet::releaseRow(int row)
+{
+    if (row < 1 || size_t(row) > m_rows.size())
+        return;
+    SheetRow& released = m_rows[size_t(row - 1)];
+    for (const SheetCell& cell : released.cells)
+        if (cell.formula)
+            m_formulas.erase(key(row, cell.column));
+    std::vector<SheetCell>().swap(released.cells);
+    released.height = -1;
+    m_rowAttributes.erase(row);
+}
+
+void Worksheet::truncateArena(size_t size)
+{
+    if (size < m_arena.size())
+        m_arena.resize(size);
+}
+
 void Worksheet::dropFormula(int row, SheetCell& cell)
 {
     if (cell.formula) {

@@ -97,6 +97,11 @@ public:
     const std::vector<CellFormat>& formats() const { return m_formats; }
     static uint64_t key(int row, int column) { return (uint64_t(row) << 20) | uint64_t(column); }
     void storeText(SheetCell& cell, std::string_view utf8);
+    // For a save that writes rows as they are produced: a written row's cells are dropped, and
+    // the texts stored after `size` once no cell refers to them.
+    void releaseRow(int row);
+    size_t arenaSize() const { return m_arena.size(); }
+    void truncateArena(size_t size);
 
 private:
     void dropFormula(int row, SheetCell& cell);

@@ -5,6 +5,10 @@
 #include "core/workbook/package_relations.h"
 #include "core/workbook/workbook.h"
 #include "core/workbook/xlsx_text_escapes.h"
+#include "core/workbook/zip_stream_writer.h"
+
+#include <algorithm>
+#include <memory>
 
 #include <charconv>
 #include <cmath>
@@ -105,8 +109,9 @@ void insertColumns(pugi::xml_node root, pugi::xml_node data, const std::vector<C
     }
 }
 
-// The used block of the sheet as the dimension element's reference.
-void updateDimension(pugi::xml_node root, const Worksheet& sheet)
+// The used block of the sheet, with the block of the rows still to come, as the dimension
+// element's reference.
+void updateDimension(pugi::xml_node root, const Worksheet& sheet, const SheetRowsToCome& rows)
 {
     int top = 0, bottom = 0, left = SheetLimits::MaxColumn + 1, right = 0;
     for (int r = 1; r <= sheet.lastRow(); ++r) {
@@ -117,6 +122,12 @@ void updateDimension(pugi::xml_node root, const Worksheet& sheet)
         bottom = r;
         left = std::min(left, cells.front().column);
         right = std::max(right, cells.back().column);
+    }
+    if (rows.firstRow > 0 && rows.lastRow >= rows.firstRow) {
+        top = top ? std::min(top, rows.firstRow) : rows.firstRow;
+        bottom = std::max(bottom, rows.lastRow);
+        left = std::min(left, rows.firstColumn);
+        right = std::max(right, rows.lastColumn);
     }
     if (pugi::xml_node dimension = ChildNamed(root, "dimension")) {
         const std::string ref = top ? CellName(top, left) + ':' + CellName(bottom, right) : std::string("A1");
@@ -238,89 +249,180 @@ private:
     std::unordered_map<uint64_t, int> m_resolved;
 };
 
-// The rows with their kept attributes, the program's heights and their cells.
-void appendRows(std::string& out, const Worksheet& sheet, CellStyles& styles)
+// One row with its kept attributes, the program's height and its cells; nothing for a row the
+// program left empty and the file had not.
+void appendRow(std::string& out, const Worksheet& sheet, int r, CellStyles& styles)
 {
     const auto& kept = sheet.rowAttributes();
-    for (int r = 1; r <= sheet.lastRow(); ++r) {
-        const SheetRow& row = *sheet.row(r);
-        const auto attributes = kept.find(r);
-        if (row.cells.empty() && row.height < 0 && attributes == kept.end())
-            continue;
-        out += "<row r=\"";
-        appendInt(out, r);
-        out += '"';
-        if (attributes != kept.end())
-            out += rowAttributes(attributes->second, row.height >= 0);
-        if (row.height >= 0) {
-            out += " ht=\"";
-            appendNumber(out, row.height);
-            out += "\" customHeight=\"1\"";
-        }
-        if (row.cells.empty()) {
-            out += "/>";
-            continue;
-        }
-        out += '>';
-        for (const SheetCell& cell : row.cells)
-            appendCell(out, sheet, r, cell, styles.of(cell));
-        out += "</row>";
+    const SheetRow& row = *sheet.row(r);
+    const auto attributes = kept.empty() ? kept.end() : kept.find(r);
+    if (row.cells.empty() && row.height < 0 && attributes == kept.end())
+        return;
+    out += "<row r=\"";
+    appendInt(out, r);
+    out += '"';
+    if (attributes != kept.end())
+        out += rowAttributes(attributes->second, row.height >= 0);
+    if (row.height >= 0) {
+        out += " ht=\"";
+        appendNumber(out, row.height);
+        out += "\" customHeight=\"1\"";
     }
+    if (row.cells.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const SheetCell& cell : row.cells)
+        appendCell(out, sheet, r, cell, styles.of(cell));
+    out += "</row>";
 }
+
+// The sheet's XML goes to the zip in pieces of about this size.
+constexpr size_t SheetPiece = 256 * 1024;
 
 } // namespace
 
-std::string Workbook::writeSheet()
-{
-    pugi::xml_node root = ChildNamed(m_sheetDoc, "worksheet");
-    pugi::xml_node data = ChildNamed(root, "sheetData");
-    const bool textEverywhere = m_sheet.textFormatEverywhere();
+// A save under way: the zip being written, the sheet after its rows, the rows not yet handed on.
+struct Workbook::SheetSave {
+    explicit SheetSave(const QString& path) : zip(path) { textFormat.textNumberFormat = true; }
+    ZipStreamWriter zip;
     CellFormat textFormat;
-    textFormat.textNumberFormat = true;
+    std::unique_ptr<CellStyles> styles;
+    std::string xml;
+    std::string tail;
+    int nextRow = 1;
+    int releaseFrom = 0;   // the first row produced while saving (0: none)
+    size_t arenaMark = 0;  // the size of the sheet's text store before them
+};
 
-    insertColumns(root, data, columnsToWrite(m_sheet, m_styles, textEverywhere, textFormat));
-    updateDimension(root, m_sheet);
-    const std::string shell = sheetShell(m_sheetDoc, root, data);
-    const size_t at = shell.find(Marker);
-
-    std::string out;
-    out.reserve(size_t(m_sheet.lastRow()) * 600 + shell.size() + 64);
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    out.append(shell, 0, at);
-    CellStyles styles(m_sheet, m_styles, textEverywhere, textFormat);
-    appendRows(out, m_sheet, styles);
-    out.append(shell, at + std::strlen(Marker), std::string::npos);
-    return out;
-}
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
 
 WorkbookStatus Workbook::save()
 {
+    if (m_saving)
+        return finishSave();
+    if (WorkbookStatus status = beginSave(); !status)
+        return status;
+    return finishSave();
+}
+
+WorkbookStatus Workbook::beginSave(const SheetRowsToCome& rows)
+{
     if (m_format != Format::Xlsx)
         return WorkbookStatus::failure(WorkbookError::Internal, QStringLiteral("legacy workbooks are read only"));
-    m_package.replace(m_sheetPart, writeSheet());
-    if (m_styles.changed()) {
-        if (m_stylesPart.empty()) {
-            // A workbook without a style part gets one, with its relationship and content type.
-            m_stylesPart = "xl/styles.xml";
-            WorkbookStatus status;
-            auto addBefore = [&](const std::string& part, const char* closing, const std::string& element) {
-                auto text = m_package.read(part, status);
-                if (!text)
-                    return;
-                const size_t at = text->rfind(closing);
-                if (at == std::string::npos)
-                    return;
-                text->insert(at, element);
-                m_package.replace(part, std::move(*text));
-            };
-            addBefore("xl/_rels/workbook.xml.rels", "</Relationships>",
-                      "<Relationship Id=\"rIdTevStyles\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                      "relationships/styles\" Target=\"styles.xml\"/>");
-            addBefore("[Content_Types].xml", "</Types>",
-                      "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
-                      "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
-        }
+    m_saving.reset();
+    if (m_stylesPart.empty()) {
+        // A workbook without a style part gets one, with its relationship and content type: the
+        // parts that name it are written before the cells tell whether it is needed.
+        m_stylesPart = "xl/styles.xml";
+        WorkbookStatus status;
+        auto addBefore = [&](const std::string& part, const char* closing, const std::string& element) {
+            auto text = m_package.read(part, status);
+            if (!text)
+                return;
+            const size_t at = text->rfind(closing);
+            if (at == std::string::npos)
+                return;
+            text->insert(at, element);
+            m_package.replace(part, std::move(*text));
+        };
+        addBefore("xl/_rels/workbook.xml.rels", "</Relationships>",
+                  "<Relationship Id=\"rIdTevStyles\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                  "relationships/styles\" Target=\"styles.xml\"/>");
+        addBefore("[Content_Types].xml", "</Types>",
+                  "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/"
+                  "vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
         m_package.replace(m_stylesPart, m_styles.save());
     }
-    return m_package.save(m_path);
+    auto saving = std::make_unique<SheetSave>(m_path);
+    SheetSave& s = *saving;
+    if (!s.zip.open())
+        return s.zip.status();
+    // The parts the program does not write first, as they are; the sheet and then the styles its
+    // cells resolve last.
+    for (const std::string& name : m_package.partNames()) {
+        if (name == m_sheetPart || name == m_stylesPart)
+            continue;
+        if (WorkbookStatus written = m_package.writePart(s.zip, name); !written)
+            return written;
+    }
+
+    pugi::xml_node root = ChildNamed(m_sheetDoc, "worksheet");
+    pugi::xml_node data = ChildNamed(root, "sheetData");
+    const bool textEverywhere = m_sheet.textFormatEverywhere();
+    insertColumns(root, data, columnsToWrite(m_sheet, m_styles, textEverywhere, s.textFormat));
+    updateDimension(root, m_sheet, rows);
+    const std::string shell = sheetShell(m_sheetDoc, root, data);
+    const size_t at = shell.find(Marker);
+    s.tail.assign(shell, at + std::strlen(Marker), std::string::npos);
+    s.styles = std::make_unique<CellStyles>(m_sheet, m_styles, textEverywhere, s.textFormat);
+    s.xml.reserve(SheetPiece + 64 * 1024);
+    s.xml += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    s.xml.append(shell, 0, at);
+    if (!s.zip.begin(m_sheetPart))
+        return s.zip.status();
+    s.releaseFrom = rows.firstRow;
+    s.arenaMark = m_sheet.arenaSize();
+    m_saving = std::move(saving);
+    // The rows of the sheet before those to come.
+    if (rows.firstRow > 1)
+        return writeRowsUpTo(rows.firstRow - 1);
+    return WorkbookStatus::success();
+}
+
+WorkbookStatus Workbook::writeRowsUpTo(int row)
+{
+    if (!m_saving)
+        return WorkbookStatus::failure(WorkbookError::Internal, QStringLiteral("no save under way"));
+    SheetSave& s = *m_saving;
+    if (!s.zip.status())
+        return s.zip.status();
+    const int last = std::min(row, m_sheet.lastRow());
+    for (int r = s.nextRow; r <= last; ++r) {
+        appendRow(s.xml, m_sheet, r, *s.styles);
+        // The rows the program produces while saving are not held once they are written.
+        if (s.releaseFrom > 0 && r >= s.releaseFrom)
+            m_sheet.releaseRow(r);
+        if (s.xml.size() >= SheetPiece) {
+            if (!s.zip.write(s.xml))
+                return s.zip.status();
+            s.xml.clear();
+        }
+    }
+    s.nextRow = std::max(s.nextRow, row + 1);
+    // Their texts went to the end of the sheet's text store; once no later row may hold one of
+    // them, the store goes back to what it held before.
+    if (s.releaseFrom > 0 && m_sheet.lastRow() <= row)
+        m_sheet.truncateArena(s.arenaMark);
+    return s.zip.status();
+}
+
+WorkbookStatus Workbook::finishSave()
+{
+    if (!m_saving)
+        return WorkbookStatus::failure(WorkbookError::Internal, QStringLiteral("no save under way"));
+    if (WorkbookStatus status = writeRowsUpTo(m_sheet.lastRow()); !status) {
+        m_saving.reset();
+        return status;
+    }
+    std::unique_ptr<SheetSave> saving = std::move(m_saving);
+    SheetSave& s = *saving;
+    s.xml += s.tail;
+    if (!s.zip.write(s.xml) || !s.zip.end())
+        return s.zip.status();
+    s.xml = std::string();
+    if (m_styles.changed())
+        m_package.replace(m_stylesPart, m_styles.save());
+    if (m_package.has(m_stylesPart)) {
+        if (WorkbookStatus written = m_package.writePart(s.zip, m_stylesPart); !written)
+            return written;
+    }
+    return s.zip.finish();
+}
+
+void Workbook::cancelSave()
+{
+    m_saving.reset(); // the temporary file goes with it; the file at the path stays as it was
 }

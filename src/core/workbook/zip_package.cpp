@@ -1,5 +1,7 @@
 #include "core/workbook/zip_package.h"
 
+#include "core/workbook/zip_stream_writer.h"
+
 #include <QFile>
 #include <cerrno>
 #include <zip.h>
@@ -170,45 +172,33 @@ void ZipPackage::replace(const std::string& name, std::string bytes)
     m_replaced[name] = std::move(bytes);
 }
 
+std::vector<std::string> ZipPackage::partNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_entries.size());
+    for (const Entry& entry : m_entries)
+        names.push_back(entry.name);
+    return names;
+}
+
+WorkbookStatus ZipPackage::writePart(ZipStreamWriter& out, const std::string& name) const
+{
+    if (const auto replaced = m_replaced.find(name); replaced != m_replaced.end())
+        return out.add(name, replaced->second);
+    const Entry* entry = find(name);
+    if (!entry || entry->index < 0)
+        return WorkbookStatus::failure(WorkbookError::Internal, QStringLiteral("missing part"));
+    return out.copy(m_archive, zip_uint64_t(entry->index));
+}
+
 WorkbookStatus ZipPackage::save(const QString& path) const
 {
-    int code = 0;
-    zip_t* out = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!out) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const int sys = zip_error_system_type(&error) == ZIP_ET_SYS ? zip_error_code_system(&error) : 0;
-        zip_error_fini(&error);
-        return WorkbookStatus::failure(sys ? WorkbookErrorForWrite(sys) : WorkbookError::InUse,
-                                       QStringLiteral("cannot create the workbook file"));
-    }
-    auto fail = [&](const QString& detail) {
-        zip_discard(out);
-        return WorkbookStatus::failure(WorkbookError::Internal, detail);
-    };
+    ZipStreamWriter out(path);
+    if (!out.open())
+        return out.status();
     for (const Entry& entry : m_entries) {
-        zip_source_t* source = nullptr;
-        const auto replaced = m_replaced.find(entry.name);
-        if (replaced != m_replaced.end())
-            source = zip_source_buffer(out, replaced->second.data(), replaced->second.size(), 0);
-        else
-            source = zip_source_zip(out, m_archive, zip_uint64_t(entry.index), ZIP_FL_COMPRESSED, 0, -1);
-        if (!source)
-            return fail(QStringLiteral("zip source"));
-        const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        if (index < 0) {
-            zip_source_free(source);
-            return fail(QStringLiteral("zip add"));
-        }
-        if (replaced != m_replaced.end())
-            zip_set_file_compression(out, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
+        if (WorkbookStatus written = writePart(out, entry.name); !written)
+            return written;
     }
-    if (zip_close(out) != 0) {
-        zip_error_t* error = zip_get_error(out);
-        const int sys = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
-        zip_discard(out);
-        return WorkbookStatus::failure(sys ? WorkbookErrorForWrite(sys) : WorkbookError::Internal,
-                                       QStringLiteral("cannot write the workbook file"));
-    }
-    return WorkbookStatus::success();
+    return out.finish();
 }

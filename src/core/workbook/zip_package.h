@@ -13,6 +13,7 @@
 #include <vector>
 
 struct zip;
+class ZipStreamWriter;
 
 class ZipPackage {
 public:
@@ -43,6 +44,11 @@ public:
 
     // Writes the package to `path` (through a temporary file renamed over it).
     WorkbookStatus save(const QString& path) const;
+    // The names of the parts in the package's order, the new ones last.
+    std::vector<std::string> partNames() const;
+    // Writes a part to `out`: the program's bytes where it replaced the part, otherwise the
+    // original compressed bytes.
+    WorkbookStatus writePart(ZipStreamWriter& out, const std::string& name) const;
 
 private:
     struct Entry {
