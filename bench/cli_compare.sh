@@ -18,17 +18,22 @@
 # The two commands of a pair run one right after the other, A then B, and the ratio is taken
 # pair by pair, so that a machine that speeds up or slows down meanwhile moves both alike. The
 # medians of the wall-clock seconds and of the pair ratios are printed.
-# BUILD_DIR chooses the build tree (default: build, beside this folder); RUNS the pairs (default 7).
+# BUILD_DIR chooses the build tree (default: build, beside this folder); RUNS the pairs (default 7);
+# TEV_CLI times that tev-cli instead of building one (an older build, to compare before and after).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 runs=${RUNS:-7}
 say() { printf '%s\n' "$*" >&2; }
 
-say "Building tev-cli in $build"
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target tev-cli -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
-cli=$build/bin/tev-cli
+if [ -n "${TEV_CLI:-}" ]; then
+    cli=$TEV_CLI
+else
+    say "Building tev-cli in $build"
+    cmake -S "$root" -B "$build" >/dev/null
+    cmake --build "$build" --target tev-cli -j"$(nproc 2>/dev/null || echo 2)" >/dev/null
+    cli=$build/bin/tev-cli
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
