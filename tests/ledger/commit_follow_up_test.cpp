@@ -3,6 +3,7 @@
 #include "core/ledger/ledger_commit.h"
 #include "core/ledger/ledger_repair.h"
 #include "core/storage/app_state.h"
+#include "core/storage/item_number_file.h"
 #include "core/storage/paths.h"
 #include "ledger_items_helper.h"
 #include "support/temp_client_support.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace ledger_items;
@@ -45,6 +48,39 @@ TEST_F(CommitFollowUpTest, TheItemNumberFileFollowsTheSortedLedger)
     EXPECT_LT(written.indexOf("\"A\""), written.indexOf("\"B\""));
     EXPECT_LT(written.indexOf("\"B\""), written.indexOf("\"C\""));
     EXPECT_TRUE(client.dialogs.shown().isEmpty());
+}
+
+// The sort makes the item number table and file from the records it wrote: they are what a
+// rebuild from the new ledger read back gives, for fields padded with spaces or NULs, with a
+// double quote, in Japanese, and the total stock value too.
+TEST_F(CommitFollowUpTest, TheItemNumbersFromMemoryAreThoseOfTheLedgerReadBack)
+{
+    QList<ItemRecord> records = WriteItems(client.ledgerPath(), {{u"  B-2 "_s, u"六角\"ボルト\""_s, u"M8×20"_s, u"ＪＩＳ"_s},
+                                                                  {u"A1"_s, u"ナット"_s, QString(), u"大和工業"_s}});
+    char* padded = records[1].data() + ItemRecord::textOffset(ItemField::Shiyo);
+    std::fill(padded, padded + ItemRecord::TextWidth, '\0'); // a field of NULs, as other clients write
+    records[0].setText(ItemField::StockValue, u" 1.5"_s);
+    WriteRecordFile(client.ledgerPath(), records);
+
+    const CommitResult result = CommitSort(client.dialogs, client.state, {});
+    ASSERT_TRUE(result.ok()) << result.io.detail.toStdString();
+    ASSERT_TRUE(result.itemNumbers.ok);
+    const QByteArray fromMemory = TempClient::readBytes(itemNumbers);
+    const ItemNumberTable tableFromMemory = client.state.tables.ItemNumbers;
+    const double totalFromMemory = client.state.tables.TotalStockValue;
+
+    RebuildItemNumberTable(client.state);
+    ASSERT_TRUE(WriteItemNumberFile(client.state).ok);
+    EXPECT_EQ(fromMemory, TempClient::readBytes(itemNumbers));
+    EXPECT_TRUE(fromMemory.contains("\"B-2\",\""));
+    EXPECT_EQ(totalFromMemory, client.state.tables.TotalStockValue);
+    ASSERT_EQ(tableFromMemory.rowCount(), client.state.tables.ItemNumbers.rowCount());
+    for (int n = 1; n <= tableFromMemory.rowCount(); ++n) {
+        const ItemNumberRow& a = tableFromMemory.row(n);
+        const ItemNumberRow& b = client.state.tables.ItemNumbers.row(n);
+        EXPECT_EQ(QStringList({a.number, a.name, a.specification, a.maker, a.stockValue}),
+                  QStringList({b.number, b.name, b.specification, b.maker, b.stockValue}));
+    }
 }
 
 TEST_F(CommitFollowUpTest, AnItemNumberFileThatCannotBeWrittenIsToldAfterTheCommit)

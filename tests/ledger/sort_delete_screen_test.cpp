@@ -8,6 +8,11 @@
 #include <QDir>
 #include <QPushButton>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace ledger_items;
 
@@ -84,6 +89,46 @@ TEST_F(SortDeleteScreenTest, SortShowsTheSortedCopyAndRegisteringMakesItTheLedge
     EXPECT_EQ(list()->textMatrix(9, 1), QString());
     EXPECT_EQ(state().tables.ItemNumbers.rowCount(), 4);
 }
+
+// The question before "登　録" counts from the sorted list the panel shows: the rows removed from
+// it are left out, and of what other clients appended since only the named records count, as the
+// sort drops the others.
+TEST_F(SortDeleteScreenTest, TheQuestionCountsTheSortedListAndWhatWasAppendedSince)
+{
+    click("sortButton");
+    click("sortStartButton");
+    sortList()->setCurrentCell(1, 1);
+    click("deleteRowButton");
+    QList<ItemRecord> records = ReadRecordFile(client.ledgerPath());
+    records.append(MakeItem({u"N1"_s, u"ナット"_s}));
+    records.append(MakeItem({u"N2"_s, QString()}));
+    WriteRecordFile(client.ledgerPath(), records);
+    client.dialogs.queueAnswer(Dialogs::Answer::Yes);
+    click("sortDeleteRegisterButton");
+    const QStringList questions = client.dialogs.texts().filter(u"登録後の台帳は"_s);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(u"登録後の台帳は 4 件になります。"_s)) << questions[0].toStdString();
+    EXPECT_EQ(ItemNumbersIn(client.ledgerPath()), (QStringList{u"N1"_s, u"10"_s, u"9"_s, u"A1"_s}));
+}
+
+#ifdef __linux__
+// Counting for the question reads nothing of the ledger when nothing was appended: a ledger of
+// 50 009 items took a quarter of a second to read and decode again only to count.
+TEST_F(SortDeleteScreenTest, TheQuestionDoesNotReadTheLedgerAgain)
+{
+    click("sortButton");
+    click("sortStartButton");
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(client.ledgerPath()).constData(), IN_OPEN | IN_ACCESS), 0);
+    client.dialogs.queueAnswer(Dialogs::Answer::No);
+    click("sortDeleteRegisterButton");
+    EXPECT_TRUE(client.dialogs.shown().last().text.contains(u"登録後の台帳は 4 件になります。"_s));
+    char events[4096];
+    EXPECT_LE(read(watch, events, sizeof events), 0) << "the ledger was opened or read for the question";
+    close(watch);
+}
+#endif
 
 TEST_F(SortDeleteScreenTest, RowsOfTheSortedCopyCanBeRemovedAndClosingForgetsTheCopy)
 {

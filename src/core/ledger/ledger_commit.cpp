@@ -13,6 +13,7 @@
 #include "core/storage/ledger_file.h"
 #include "core/storage/ledger_image.h"
 #include "core/storage/ledger_lock.h"
+#include "core/storage/platform_file.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -45,9 +46,7 @@ IoResult readCurrentLedger(ClientSetup& setup, LedgerImage& image)
 {
     RemoveLeftoverLedgerTemporaries(LedgerPath(setup));
     // A link in the ledger's place is refused here (ELOOP), before anything is read through it.
-    if (const IoResult read = ReadLedgerImage(LedgerPath(setup), image); !read)
-        return read;
-    return CheckLedgerBytes(LedgerPath(setup), image.bytes.constData(), image.bytes.size());
+    return ReadCheckedLedgerImage(LedgerPath(setup), image);
 }
 
 // Writes `records` as the new ledger, then reopens it and rebuilds the item number table.
@@ -75,7 +74,7 @@ CommitResult replaceLedger(AppState& state, const std::vector<const char*>& reco
         return result;
     if (progress)
         progress(CommitStage::Replaced, int(records.size()), int(records.size()));
-    const LedgerFollowUp followUp = FollowNewLedger(state, int(records.size()));
+    const LedgerFollowUp followUp = FollowNewLedger(state, records);
     result.reopened = followUp.reopened;
     result.itemNumbers = followUp.itemNumbers;
     result.recordCount = followUp.recordCount;
@@ -386,6 +385,26 @@ int CountAfterSort(ClientSetup& setup, int removedCount)
     return std::max(0, named - removedCount);
 }
 
+int CountAfterSortedList(ClientSetup& setup, int listedCount, int ledgerCountThen, int removedCount)
+{
+    const QString path = LedgerPath(setup);
+    const qint64 countNow = QFileInfo(path).size() / RecordLength;
+    if (countNow == ledgerCountThen)
+        return listedCount;
+    QFile file;
+    if (countNow < ledgerCountThen || !OpenFileNoFollow(file, path, QIODevice::ReadOnly)
+        || !file.seek(qint64(ledgerCountThen) * RecordLength))
+        return CountAfterSort(setup, removedCount);
+    const QByteArray appended = file.read((countNow - ledgerCountThen) * RecordLength);
+    int named = 0;
+    for (qsizetype at = 0; at + RecordLength <= appended.size(); at += RecordLength)
+        named += FieldText(appended.constData() + at + ItemRecord::textOffset(ItemField::Name), ItemRecord::TextWidth)
+                     .isEmpty()
+            ? 0
+            : 1;
+    return listedCount + named;
+}
+
 QString CommitFailureMessage(const IoResult& io)
 {
     if (IsSettingsDamage(io))
@@ -421,6 +440,23 @@ LedgerFollowUp FollowNewLedger(AppState& state, int recordCount)
         return followUp;
     RebuildItemNumberTable(state);
     followUp.itemNumbers = WriteItemNumberFile(state);
+    return followUp;
+}
+
+LedgerFollowUp FollowNewLedger(AppState& state, const std::vector<const char*>& records)
+{
+    LedgerFollowUp followUp;
+    {
+        LedgerCloser closer(state.ledger);
+        followUp.reopened = OpenLedger(state);
+    }
+    followUp.recordCount = followUp.reopened ? state.ledger.RecordCount : int(records.size());
+    if (!followUp.reopened)
+        return followUp;
+    // The ledger holds what was written (the lock is still held): the table comes from memory.
+    if (state.ledger.RecordCount != int(records.size()))
+        return FollowNewLedger(state, int(records.size()));
+    followUp.itemNumbers = SetItemNumbersOf(state, records);
     return followUp;
 }
 

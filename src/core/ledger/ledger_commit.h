@@ -95,6 +95,10 @@ CommitResult CommitLedgerFront(Dialogs& dialogs, AppState& state, std::vector<It
 // comes before (the ledger as it is now).
 int CountAfterDeletion(ClientSetup& setup, int removedCount);
 int CountAfterSort(ClientSetup& setup, int removedCount);
+// The same from the sorted list the sort panel shows: `listedCount` records kept of a ledger that
+// had `ledgerCountThen` records when the list was read. Only records appended since are read (and
+// counted when named); the whole ledger is read only when it has fewer records than then.
+int CountAfterSortedList(ClientSetup& setup, int listedCount, int ledgerCountThen, int removedCount);
 
 // The message a failed commit shows (title "異常確認").
 QString CommitFailureMessage(const IoResult& io);
@@ -109,5 +113,8 @@ struct LedgerFollowUp {
     int recordCount = 0;
 };
 [[nodiscard]] LedgerFollowUp FollowNewLedger(AppState& state, int recordCount);
+// The same after a commit that wrote `records`: the table and the file are made from them rather
+// than from the new ledger read back (which is only opened again, to be sure it stands).
+[[nodiscard]] LedgerFollowUp FollowNewLedger(AppState& state, const std::vector<const char*>& records);
 // The message of a follow-up that failed (title "異常確認"); empty when both worked.
 QString LedgerFollowUpMessage(const IoResult& reopened, const IoResult& itemNumbers);

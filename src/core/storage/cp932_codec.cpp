@@ -1,6 +1,9 @@
 #include "core/storage/cp932_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -40,15 +43,17 @@ bool isAscii(const char* data, qsizetype size)
     return true;
 }
 
-// Every cp932 character in two lookup tables, built once from the system converter: decoding a
-// field is then a table walk instead of a converter call per field.
+// Every cp932 character in lookup tables built from the system converter: decoding a field is then
+// a table walk instead of a converter call per field. The table of a lead byte is built the first
+// time a character of it is met, so that a command that meets few of them (a filter of the
+// ledger, the settings of a start) does not pay for all of them.
 constexpr char16_t Invalid = 0xFFFF;
 
-struct DecodeTable {
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> pairs = std::vector<char16_t>(256 * 256, Invalid);
-    char16_t pair(unsigned char lead, unsigned char trail) const { return pairs[lead * 256u + trail]; }
-};
+const Converter& decoder()
+{
+    thread_local Converter converter("UTF-16LE", "CP932");
+    return converter;
+}
 
 // The UTF-16 unit of one cp932 byte sequence, or Invalid when it is not exactly one character.
 char16_t convertOne(const Converter& conv, const char* bytes, size_t length)
@@ -66,28 +71,61 @@ char16_t convertOne(const Converter& conv, const char* bytes, size_t length)
     return unit[0];
 }
 
-const DecodeTable& decodeTable()
-{
-    static const DecodeTable table = [] {
-        DecodeTable t;
-        const Converter conv("UTF-16LE", "CP932");
+class DecodeTable {
+public:
+    DecodeTable()
+    {
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
-            t.single[static_cast<size_t>(b)] = Cp932::isLeadByte(static_cast<unsigned char>(b))
-                ? Invalid
-                : convertOne(conv, &byte, 1);
+            m_single[static_cast<size_t>(b)] = b < 0x80 ? char16_t(b)
+                : Cp932::isLeadByte(static_cast<unsigned char>(b)) ? Invalid
+                                                                    : convertOne(decoder(), &byte, 1);
         }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!Cp932::isLeadByte(static_cast<unsigned char>(lead)))
-                continue;
+    }
+    char16_t single(unsigned char byte) const { return m_single[byte]; }
+    // The characters of a lead byte, indexed by the trail byte (Invalid where there is none).
+    const char16_t* pairs(unsigned char lead) const
+    {
+        std::call_once(m_rowReady[lead], [this, lead] {
+            char16_t* row = &m_pairs[lead * 256u];
+            std::fill(row, row + 256, Invalid);
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                t.pairs[static_cast<size_t>(lead * 256 + trail)] = convertOne(conv, bytes, 2);
+                row[trail] = convertOne(decoder(), bytes, 2);
             }
-        }
-        return t;
-    }();
+        });
+        return &m_pairs[lead * 256u];
+    }
+
+private:
+    std::array<char16_t, 256> m_single{};
+    // Uninitialised until a lead byte's row is built: the pages of rows never met are not touched.
+    const std::unique_ptr<char16_t[]> m_pairs{new char16_t[256 * 256]};
+    mutable std::array<std::once_flag, 256> m_rowReady;
+};
+
+const DecodeTable& decodeTable()
+{
+    static const DecodeTable table;
     return table;
+}
+
+// The UTF-16 unit of the character at `in` (`left` bytes from there) and its length in bytes; a
+// byte that starts no character gives Invalid and length 1.
+inline char16_t nextCharacter(const DecodeTable& table, const unsigned char* in, qsizetype left, int& length)
+{
+    const unsigned char b = in[0];
+    length = 1;
+    if (b < 0x80)
+        return b;
+    if (Cp932::isLeadByte(b) && left > 1) {
+        const char16_t unit = table.pairs(b)[in[1]];
+        if (unit != Invalid) {
+            length = 2;
+            return unit;
+        }
+    }
+    return table.single(b);
 }
 
 } // namespace
@@ -108,18 +146,11 @@ QString decode(const char* data, qsizetype size)
     qsizetype i = 0;
     qsizetype n = 0;
     while (i < size) {
-        const unsigned char b = in[i];
-        if (b < 0x80) {
-            out[n++] = b;
-            ++i;
-        } else if (isLeadByte(b) && i + 1 < size && table.pair(b, in[i + 1]) != Invalid) {
-            out[n++] = table.pair(b, in[i + 1]);
-            i += 2;
-        } else {
-            // A single-byte character, or an invalid byte: one replacement, then the next byte.
-            out[n++] = table.single[b] != Invalid ? table.single[b] : u'\uFFFD';
-            ++i;
-        }
+        int length = 1;
+        const char16_t unit = nextCharacter(table, in + i, size - i, length);
+        // An invalid byte: one replacement, then the next byte.
+        out[n++] = unit != Invalid ? unit : u'\uFFFD';
+        i += length;
     }
     result.truncate(n);
     return result;
@@ -192,11 +223,16 @@ bool isValid(const char* data, qsizetype size)
 {
     if (isAscii(data, size))
         return true;
-    const QString text = decode(data, size);
-    if (!text.contains(QChar(u'\uFFFD')))
-        return true;
-    // U+FFFD could only come from a replacement: cp932 has no such character.
-    return false;
+    // Exactly where decode() would put a replacement, without making the text.
+    const DecodeTable& table = decodeTable();
+    const auto* in = reinterpret_cast<const unsigned char*>(data);
+    for (qsizetype i = 0; i < size;) {
+        int length = 1;
+        if (nextCharacter(table, in + i, size - i, length) == Invalid)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 QByteArray cutToWidth(const QByteArray& bytes, qsizetype width)

@@ -7,7 +7,10 @@
 #include "core/storage/paths.h"
 #include "core/storage/quoted_text_file.h"
 #include "core/storage/settings_files.h"
+#include "core/storage/safe_file.h"
 #include "core/storage/shared_settings_change.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -68,6 +71,61 @@ IoResult WriteItemNumberFile(AppState& state)
         lines.append(JoinQuotedLine({row.number, row.name, row.specification, row.maker, row.stockValue}));
     }
     return WriteTextLines(state.setup.DataFolder + DataFileName::ItemNumbers, lines);
+}
+
+namespace {
+
+// One value of a line of the item number file from a field's bytes: up to the first NUL, without
+// leading and trailing spaces (FieldText), quoted, a double quote inside written as an apostrophe
+// (JoinQuotedLine). Space and '"' are never the second byte of a cp932 character.
+void appendQuotedField(QByteArray& line, const char* data, qsizetype width)
+{
+    qsizetype end = 0;
+    while (end < width && data[end] != '\0')
+        ++end;
+    qsizetype begin = 0;
+    while (begin < end && data[begin] == ' ')
+        ++begin;
+    while (end > begin && data[end - 1] == ' ')
+        --end;
+    line += '"';
+    const qsizetype at = line.size();
+    line.append(data + begin, end - begin);
+    std::replace(line.begin() + at, line.end(), '"', '\'');
+    line += '"';
+}
+
+} // namespace
+
+IoResult SetItemNumbersOf(AppState& state, const std::vector<const char*>& records)
+{
+    static constexpr int Fields[] = {ItemField::Number, ItemField::Name, ItemField::Shiyo, ItemField::Maker,
+                                     ItemField::StockValue};
+    const int count = int(records.size());
+    ItemNumberTable& table = state.tables.ItemNumbers;
+    table.reset(count);
+    state.tables.TotalStockValue = 0;
+    QByteArray content;
+    content.reserve(qsizetype(count) * 64);
+    for (int n = 1; n <= count; ++n) {
+        const char* record = records[size_t(n - 1)];
+        const auto text = [record](int field) {
+            return FieldText(record + ItemRecord::textOffset(field), ItemRecord::TextWidth);
+        };
+        table.setRow(n, ItemNumberRow{text(ItemField::Number), text(ItemField::Name), text(ItemField::Shiyo),
+                                      text(ItemField::Maker), text(ItemField::StockValue)});
+        state.tables.TotalStockValue +=
+            ReadFieldNumber(record + ItemRecord::textOffset(ItemField::StockValue), ItemRecord::TextWidth);
+        for (const int field : Fields) {
+            if (field != Fields[0])
+                content += ',';
+            appendQuotedField(content, record + ItemRecord::textOffset(field), ItemRecord::TextWidth);
+        }
+        content += "\r\n";
+    }
+    if (const IoResult moved = RefuseWhenMoved(state.setup.DataFolder); !moved)
+        return moved;
+    return WriteFileAtomically(state.setup.DataFolder + DataFileName::ItemNumbers, content);
 }
 
 void ReadItemNumberFile(AppState& state)

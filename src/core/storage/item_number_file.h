@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <optional>
+#include <vector>
 
 struct AppState;
 class Dialogs;
@@ -15,6 +16,11 @@ void RebuildItemNumberTable(AppState& state);
 // folder whose data moved. The screens ignore a failure: the table is rebuilt from the ledger
 // whenever it is needed.
 IoResult WriteItemNumberFile(AppState& state);
+// The table and TotalStockValue of a ledger just written from `records` (926 bytes each, rows
+// 1..size), and its item number file, from the records in memory instead of reading the new
+// ledger back: the file has the bytes WriteItemNumberFile writes, taken from the records' fields
+// as they are. The file's failure is returned; the table is set either way.
+IoResult SetItemNumbersOf(AppState& state, const std::vector<const char*>& records);
 // Reads the table from "Ma在庫No.dat"; when that fails (as it does whenever the file is
 // missing) the table is rebuilt from the ledger and written instead.
 void ReadItemNumberFile(AppState& state);

@@ -124,13 +124,49 @@ std::optional<RecordDamage> FirstRecordDamage(const char* record)
     return first;
 }
 
+namespace {
+
+// Plain ASCII without a NUL: sound text whatever else is checked.
+bool plainAscii(const char* data, int width)
+{
+    unsigned char any = 0;
+    bool nul = false;
+    for (int i = 0; i < width; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        any |= b;
+        nul |= b == 0;
+    }
+    return any < 0x80 && !nul;
+}
+
+// The yes-or-no of FirstRecordDamage, made for a pass over the whole ledger: most fields are
+// plain ASCII and are passed by one loop over their bytes.
+bool recordIsSound(const char* record, const std::vector<FieldPlace>& places)
+{
+    if (record[ItemRecord::EndStart] != '\r' || record[ItemRecord::EndStart + 1] != '\n')
+        return false;
+    for (const FieldPlace& place : places) {
+        const char* data = record + place.offset;
+        if (plainAscii(data, place.width))
+            continue;
+        if (!Cp932::isValid(data, place.width) || hidesTextAfterNul(data, place.width))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 IoResult CheckLedgerBytes(const QString& path, const char* data, qint64 length, int firstRecordNo)
 {
     if (length % RecordLength != 0)
         return damaged(path, tailText(length));
     const qint64 count = length / RecordLength;
+    const std::vector<FieldPlace>& places = fieldPlaces();
     for (qint64 k = 0; k < count; ++k) {
         const char* record = data + k * RecordLength;
+        if (recordIsSound(record, places))
+            continue;
         if (const std::optional<RecordDamage> first = FirstRecordDamage(record))
             return damaged(path, DescribeRecordDamage(firstRecordNo + int(k), record, *first));
     }

@@ -43,7 +43,8 @@ QString DescribeRecordDamage(int recordNo, const char* record, const RecordDamag
 
 // Success, or EBADMSG with the first damage of the ledger's bytes in words for the user.
 // `length` is the whole file's length, or that of the records checked, the first of which is
-// record `firstRecordNo`; every whole record is checked.
+// record `firstRecordNo`; every whole record is checked. A length that is not a whole number of
+// records is told without looking at `data`.
 IoResult CheckLedgerBytes(const QString& path, const char* data, qint64 length, int firstRecordNo = 1);
 
 // What an append or a write in place needs, without reading the whole file: the file's length is

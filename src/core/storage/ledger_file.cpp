@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -149,26 +150,28 @@ bool ScanLedger(AppState& state, int from, int to,
     to = std::min(to, state.ledger.RecordCount);
     if (from > to)
         return true;
-    constexpr int BlockRecords = 4096;
-    std::vector<char> block(static_cast<size_t>(BlockRecords) * RecordLength);
+    // A block of about 60 KB stays in the processor's cache and costs a few pages: a buffer of
+    // megabytes (and zeroing it) cost more than reading the whole ledger through it.
+    constexpr int BlockRecords = 64;
+    const std::unique_ptr<char[]> block(new char[static_cast<size_t>(BlockRecords) * RecordLength]);
     ItemRecord record;
     QFile& file = *state.ledger.file;
     if (!file.seek((from - 1) * RecordLength))
         return false;
     for (int first = from; first <= to; first += BlockRecords) {
         const int wanted = std::min(BlockRecords, to - first + 1);
-        const qint64 bytes = file.read(block.data(), wanted * RecordLength);
+        const qint64 bytes = file.read(block.get(), wanted * RecordLength);
         if (bytes < 0)
             return false;
         for (int k = 0; k < wanted; ++k) {
             const qint64 offset = k * RecordLength;
             if (offset + RecordLength <= bytes) {
-                record.assignBytes(block.data() + offset);
+                record.assignBytes(block.get() + offset);
             } else {
                 // The damaged tail counted as a record: what is there, the rest spaces.
                 record.clear();
                 if (offset < bytes)
-                    std::memcpy(record.data(), block.data() + offset, static_cast<size_t>(bytes - offset));
+                    std::memcpy(record.data(), block.get() + offset, static_cast<size_t>(bytes - offset));
                 record.setRecordEnd();
             }
             visit(first + k, record);

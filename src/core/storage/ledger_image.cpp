@@ -1,12 +1,18 @@
 #include "core/storage/ledger_image.h"
 
 #include "core/storage/file_replacement.h"
+#include "core/storage/ledger_damage.h"
 #include "core/storage/platform_file.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -18,9 +24,32 @@ int errnoOr(int fallback)
     return errno ? errno : fallback;
 }
 
+// Asks for the buffer of a whole ledger (46 MB at its capacity) to be given in large pages where
+// the system offers them: filling it then costs a few dozen page faults instead of thousands,
+// which under a virtual machine cost more than the reading itself. Only advice: nothing changes
+// where it is not followed.
+void PreferLargePages(char* data, qint64 size)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr Large = 2 * 1024 * 1024;
+    const quintptr begin = (quintptr(data) + Large - 1) & ~(Large - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
 } // namespace
 
-IoResult ReadLedgerImage(const QString& path, LedgerImage& image)
+namespace {
+
+// Reads the ledger into `image` block by block, into a buffer of the file's size; with `checked`,
+// every record is checked for damage as soon as its block is in, while it is still in the
+// processor's cache, instead of in a second pass over 46 MB.
+IoResult readLedger(const QString& path, LedgerImage& image, bool checked)
 {
     image = LedgerImage{};
     // Only the open decides that there is no ledger yet (ENOENT): a look at the file that fails
@@ -30,14 +59,52 @@ IoResult ReadLedgerImage(const QString& path, LedgerImage& image)
     if (const IoResult opened = OpenFileNoFollow(file, path, QIODevice::ReadOnly); !opened)
         return opened.errorCode == ENOENT ? IoResult::success() : opened;
     const qint64 size = file.size();
-    errno = 0;
-    image.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return IoResult::failure(path, errnoOr(EIO), file.errorString());
-    if (image.bytes.size() != size)
+    // A length that is not a whole number of records is told before any record.
+    if (checked && size % RecordLength != 0)
+        return CheckLedgerBytes(path, nullptr, size);
+    constexpr qint64 BlockBytes = 64 * RecordLength;
+    QByteArray bytes(size, Qt::Uninitialized);
+    PreferLargePages(bytes.data(), size);
+    qint64 done = 0;
+    while (done < size) {
+        errno = 0;
+        const qint64 got = file.read(bytes.data() + done, std::min(BlockBytes, size - done));
+        if (got < 0 || file.error() != QFileDevice::NoError)
+            return IoResult::failure(path, errnoOr(EIO), file.errorString());
+        if (got == 0)
+            break;
+        if (checked) {
+            // The records this block completed.
+            const qint64 first = done / RecordLength;
+            const qint64 end = (done + got) / RecordLength;
+            if (end > first) {
+                if (const IoResult sound = CheckLedgerBytes(path, bytes.constData() + first * RecordLength,
+                                                            (end - first) * RecordLength, int(first) + 1);
+                    !sound)
+                    return sound;
+            }
+        }
+        done += got;
+    }
+    // Shorter than its length said, or longer by now: not the whole file as it is.
+    char more = 0;
+    if (done != size || file.read(&more, 1) != 0)
         return IoResult::failure(path, EIO, QStringLiteral("the ledger was not read whole"));
-    image.count = int(image.bytes.size() / RecordLength);
+    image.bytes = std::move(bytes);
+    image.count = int(size / RecordLength);
     return IoResult::success();
+}
+
+} // namespace
+
+IoResult ReadLedgerImage(const QString& path, LedgerImage& image)
+{
+    return readLedger(path, image, false);
+}
+
+IoResult ReadCheckedLedgerImage(const QString& path, LedgerImage& image)
+{
+    return readLedger(path, image, true);
 }
 
 IoResult ReplaceLedgerFile(const QString& path, const std::vector<const char*>& records,

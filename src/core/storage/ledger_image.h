@@ -19,6 +19,9 @@ struct LedgerImage {
 // missing file is an empty ledger. The bytes are taken as they are: CheckLedgerBytes tells
 // whether they may be written on.
 IoResult ReadLedgerImage(const QString& path, LedgerImage& image);
+// The same, checked as CheckLedgerBytes checks it, in the same pass: EBADMSG with the first damage
+// in words when the bytes may not be written on.
+IoResult ReadCheckedLedgerImage(const QString& path, LedgerImage& image);
 
 // Progress of a replacement: called before the first block (0), after every block and once all
 // is written; returning false cancels, and the ledger stays as it was.

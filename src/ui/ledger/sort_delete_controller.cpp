@@ -107,6 +107,7 @@ void SortDeleteController::runSort()
         session.sorted = true;
         session.removed.clear();
         session.workingCount = int(preview.rows.size());
+        session.ledgerCount = preview.ledgerCount;
         session.table = std::move(preview.rows);
         m_panel.showSummary(session.table);
         m_panel.list()->setCurrentCell(1, 1);
@@ -152,7 +153,9 @@ void SortDeleteController::registerResult()
     int planned = 0;
     {
         BusyCursor busy;
-        planned = session.sortMode ? CountAfterSort(m_state.setup, int(session.removed.size()))
+        // The sort counts from the sorted list it shows, not from the ledger read again.
+        planned = session.sortMode ? CountAfterSortedList(m_state.setup, session.workingCount, session.ledgerCount,
+                                                          int(session.removed.size()))
                                    : CountAfterDeletion(m_state.setup, int(session.removed.size()));
     }
     const QString question = (session.sortMode ? QStringLiteral("　並べ替えた順で在庫品台帳を登録します。")

@@ -24,6 +24,7 @@ struct SortDeleteSession {
     ItemSummaryTable table;
     QList<ListedRecord> removed; // the rows "行削除" took out of the list
     int workingCount = 0;
+    int ledgerCount = 0; // the ledger's records when "Sort開始" read it
 };
 
 class SortDeletePanel : public QFrame {
