@@ -22,6 +22,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +52,78 @@ bool isNumberField(int field)
 bool fitsWidth(const QString& value, int width)
 {
     return value.size() * 2 <= width || Cp932::encode(value).size() <= width;
+}
+
+// A number as the ledger holds it (StoredNumberText's layout): one leading space when it is not
+// negative and the space fits, so that an item exported and imported again keeps its bytes.
+QString LedgerNumberLayout(const QString& plain, int width)
+{
+    if (plain.isEmpty() || plain.startsWith(u'-') || plain.size() + 1 > width)
+        return plain;
+    return u' ' + plain;
+}
+
+// The bytes of a field without the spaces around them, up to its first NUL (what FieldText reads).
+std::string_view fieldSpan(const char* data, int width)
+{
+    int end = 0;
+    while (end < width && data[end] != '\0')
+        ++end;
+    int begin = 0;
+    while (begin < end && data[begin] == ' ')
+        ++begin;
+    while (end > begin && data[end - 1] == ' ')
+        --end;
+    return std::string_view(data + begin, size_t(end - begin));
+}
+
+// Plain decimal text (optional minus, digits with at most one point) as its number.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    int digits = 0, points = 0;
+    for (size_t k = at; k < text.size(); ++k) {
+        if (text[k] == '.')
+            ++points;
+        else if (text[k] >= '0' && text[k] <= '9')
+            ++digits;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    double value = 0;
+    const char* begin = text.data() + at;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return at ? -value : value;
+}
+
+// The record keeps the old bytes of a field whose text the import does not change: the same text,
+// or in a number field the same plain number in another layout ("5" and " 5", "0.50" and " 0.5").
+// Only a field whose text changes is written, so an import of the ledger's own workbook changes no
+// record and logs no line.
+void keepUnchangedFields(ItemRecord& record, const char* old)
+{
+    const auto keep = [&](int at, int width, bool number) {
+        char* now = record.data() + at;
+        if (std::memcmp(now, old + at, size_t(width)) == 0)
+            return;
+        const std::string_view was = fieldSpan(old + at, width), is = fieldSpan(now, width);
+        bool same = was == is;
+        if (!same && number) {
+            const auto a = plainDecimal(was), b = plainDecimal(is);
+            same = a && b && *a == *b;
+        }
+        if (same)
+            std::memcpy(now, old + at, size_t(width));
+    };
+    for (int field = 0; field < ItemRecord::TextCount; ++field)
+        keep(ItemRecord::textOffset(field), ItemRecord::TextWidth, isNumberField(field));
+    for (int r = 0; r < ItemRecord::QtyRows; ++r)
+        for (int c = 0; c < ItemRecord::QtyColumns; ++c)
+            keep(ItemRecord::qtyOffset(r, c), ItemRecord::QtyWidth, true);
 }
 
 bool isYearMonth(const QString& text)
@@ -191,7 +267,7 @@ private:
             problem(Kind::NumberTooLong, row, column, cell.text);
             return QString();
         }
-        return cell.text;
+        return LedgerNumberLayout(cell.text, width);
     }
 
     void problem(ImportProblem::Kind kind, int row, int column, const QString& value)
@@ -315,20 +391,21 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
         // Settings the start month could not be written into stop the import before the records.
         if (!settingsSound())
             return false;
-        if (!keepStartOfUse)
-            return true;
         QHash<QByteArray, int> recordOf;
         recordOf.reserve(current.count);
         const int numberAt = ItemRecord::textOffset(ItemField::Number);
         for (int n = current.count; n >= 1; --n)
-            recordOf.insert(QByteArray(current.record(n) + numberAt, ItemRecord::TextWidth), n);
-        ItemRecord old;
+            recordOf.insert(QByteArray::fromRawData(current.record(n) + numberAt, ItemRecord::TextWidth), n);
+        const int startAt = ItemRecord::textOffset(ItemField::StartOfUse);
         for (ItemRecord& record : front) {
-            const auto found = recordOf.constFind(QByteArray(record.data() + numberAt, ItemRecord::TextWidth));
-            if (record.text(ItemField::Number).isEmpty() || found == recordOf.constEnd())
+            const auto found =
+                recordOf.constFind(QByteArray::fromRawData(record.data() + numberAt, ItemRecord::TextWidth));
+            if (fieldSpan(record.data() + numberAt, ItemRecord::TextWidth).empty() || found == recordOf.constEnd())
                 continue;
-            old.assignBytes(current.record(*found));
-            record.setText(ItemField::StartOfUse, old.text(ItemField::StartOfUse));
+            const char* old = current.record(*found);
+            if (keepStartOfUse)
+                std::memcpy(record.data() + startAt, old + startAt, ItemRecord::TextWidth);
+            keepUnchangedFields(record, old);
         }
         return true;
     };
