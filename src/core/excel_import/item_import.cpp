@@ -2,6 +2,8 @@
 
 #include "core/excel_import/import_cell_values.h"
 #include "core/excel_import/import_sheet_rows.h"
+#include "core/excel_import/large_pages.h"
+#include "core/excel_import/plain_field_values.h"
 #include "core/excel_import/row_pairs.h"
 
 #include "core/ledger/stock_computation.h"
@@ -25,6 +27,8 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <string_view>
 
 namespace {
@@ -147,7 +151,7 @@ public:
     {
         // The items end at the first receipts row without a name; a name whose formula was saved
         // without its result is not an end (the items after it would be dropped unseen).
-        if (receipts.kind(ColName) != CellKind::UnreadableFormula && FieldText(receipts.text(ColName)).isEmpty())
+        if (nameIsEmpty(receipts))
             return false;
         const int row = receipts.row();
         ++m_plan.itemsInWorkbook;
@@ -156,41 +160,62 @@ public:
                 problem(ImportProblem::Kind::OverCapacity, row, 0, QString());
             return true;
         }
-        ItemRecord record = readItem(receipts, issues);
-        const QString number = record.text(ItemField::Number);
-        if (!number.isEmpty()) {
-            if (m_numbers.contains(number))
-                problem(ImportProblem::Kind::DuplicateNumber, row, ColItemNumber, number);
-            else
-                m_numbers.insert(number, row);
+        ItemRecord& record = m_plan.items.emplace_back();
+        readItem(record, receipts, issues);
+        // The item numbers are compared as the records hold them (the bytes of the same text).
+        const std::string_view number = fieldSpan(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth);
+        if (!number.empty()) {
+            const auto [at, added] = m_numbers.try_emplace(std::string(number), row);
+            if (!added)
+                problem(ImportProblem::Kind::DuplicateNumber, row, ColItemNumber, record.text(ItemField::Number));
         }
-        m_plan.items.push_back(record);
         return true;
     }
 
 private:
-    ItemRecord readItem(const SheetRowCells& receipts, const SheetRowCells& issues)
+    // The items end at a receipts row whose name is empty (spaces count as empty).
+    static bool nameIsEmpty(const SheetRowCells& receipts)
     {
-        ItemRecord record;
-        for (int field = ItemField::Number; field <= ItemField::Stock; ++field) {
-            const int column = ColItemNumber + field;
-            if (const auto value = readValue(receipts, column, ItemRecord::TextWidth, isNumberField(field)))
-                record.setText(field, *value);
-        }
+        const RowCell* name = receipts.find(ColName);
+        if (name && name->kind == CellKind::Text)
+            return receipts.utf8(*name).find_first_not_of(' ') == std::string_view::npos;
+        return receipts.kind(ColName) != CellKind::UnreadableFormula && FieldText(receipts.text(ColName)).isEmpty();
+    }
+
+    void readItem(ItemRecord& record, const SheetRowCells& receipts, const SheetRowCells& issues)
+    {
+        for (int field = ItemField::Number; field <= ItemField::Stock; ++field)
+            readField(record, ItemRecord::textOffset(field), ItemRecord::TextWidth, receipts, ColItemNumber + field,
+                      isNumberField(field));
         readQuantities(record, receipts, QtyRow::Received);
         readQuantities(record, issues, QtyRow::Issued);
-        if (m_startOfUse) {
-            if (const auto start = readValue(receipts, ColStartOfUse, ItemRecord::TextWidth, false))
-                record.setText(ItemField::StartOfUse, *start);
-        }
-        return record;
+        if (m_startOfUse)
+            readField(record, ItemRecord::textOffset(ItemField::StartOfUse), ItemRecord::TextWidth, receipts,
+                      ColStartOfUse, false);
+    }
+
+    // One field from its cell: the short way when the cell needs no check, otherwise read and
+    // checked in full (a text that passes is remembered for the short way).
+    void readField(ItemRecord& record, int offset, int width, const SheetRowCells& cells, int column, bool number)
+    {
+        char* field = record.data() + offset;
+        if (number ? m_plain.storeNumber(field, width, cells, column) : m_plain.storeText(field, width, cells, column))
+            return;
+        const qsizetype problems = m_plan.problems.size();
+        const auto value = readValue(cells, column, width, number);
+        if (!value)
+            return;
+        const QByteArray bytes = Cp932::encodeToWidth(*value, width);
+        std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+        std::memset(field + bytes.size(), ' ', size_t(width - bytes.size()));
+        if (!number && m_plan.problems.size() == problems)
+            m_plain.remember(field, width, cells, column);
     }
 
     void readQuantities(ItemRecord& record, const SheetRowCells& cells, int r)
     {
         auto store = [&](int column, int c) {
-            if (const auto value = readValue(cells, column, ItemRecord::QtyWidth, true))
-                record.setQty(r, c, *value);
+            readField(record, ItemRecord::qtyOffset(r, c), ItemRecord::QtyWidth, cells, column, true);
         };
         store(ColTotal, QtyColumn::Total);
         for (int month = QtyColumn::FirstMonth; month <= QtyColumn::LastMonth; ++month)
@@ -278,7 +303,8 @@ private:
 
     ItemImportPlan& m_plan;
     bool m_startOfUse;
-    QHash<QString, int> m_numbers;
+    std::unordered_map<std::string, int> m_numbers; // item number bytes: its first row
+    PlainFieldValues m_plain;
 };
 
 } // namespace
@@ -301,6 +327,7 @@ ItemImportReader::ItemImportReader(bool startOfUse) : m_pairs(std::make_unique<P
     // Room for a full ledger at once: no copy of the items while they grow, and the pages a
     // smaller workbook does not fill are never touched.
     m_plan.items.reserve(LedgerFiles::MaxRecords);
+    AdviseLargePages(m_plan.items.data(), m_plan.items.capacity() * sizeof(ItemRecord));
 }
 
 ItemImportReader::~ItemImportReader() = default;
