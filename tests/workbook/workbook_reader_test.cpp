@@ -13,6 +13,7 @@
 #include <string>
 
 #include <initializer_list>
+#include <random>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -519,4 +520,39 @@ TEST(SheetRowStream, TheScannerAndExpatAgreeAcrossThePiecesOfALargeSheet)
     const StreamRead fast = streamedWith(path, SheetScan::Fast, {256ll * 1024 * 1024, 10'001});
     EXPECT_EQ(fast.status.error, WorkbookError::TooLarge);
     expectSameReads(fast, streamedWith(path, SheetScan::ExpatOnly, {256ll * 1024 * 1024, 10'001}));
+}
+
+// Sheets spoilt at random (characters of markup, references, line ends and UTF-8 lead bytes put
+// in, pieces cut out): whatever the scanner makes of them, expat alone makes the same.
+TEST(SheetRowStream, TheScannerAndExpatAgreeOnSpoiltSheets)
+{
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>45000</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>ボルト &amp; ナット</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"><f>A1</f><v>1.5</v></c><c r=\"C2\" t=\"inlineStr\"><is><r><t>x&#x41;</t></r>"
+        "<rPh><t>y</t></rPh></is></c></row><row r=\"3\" spans=\"1:2\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"e\"><v>#N/A</v></c>"
+        "<c r=\"C3\" t=\"str\"><v>a_x000D_b</v></c><c r=\"D3\"/></row><row r=\"4\"><c><v>-2.5E3</v></c></row></sheetData></worksheet>";
+    const std::string shared = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>共有</t></si></sst>";
+    const char* const inserts[] = {"<", ">", "/", "&", ";", "]]>", "]", "\r", "\n", "\t", "\"", "'", "=", " ", "<!--c-->",
+                                   "<![CDATA[z]]>", "&#13;", "&lt;", "&#x0;", "\xC3", "\xE3\x81", "\xE3\x81\x82", "\x01",
+                                   "</c>", "<c>", "<v>", "</row>", "<row>", "x:", "r=\"A9\""};
+    std::mt19937 random(20261214);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spoilt.xlsx"));
+    for (int round = 0; round < 300; ++round) {
+        std::string spoilt = sheet;
+        const int changes = 1 + int(random() % 3);
+        for (int k = 0; k < changes; ++k) {
+            const size_t at = random() % spoilt.size();
+            if (random() % 4 == 0)
+                spoilt.erase(at, 1 + random() % 6);
+            else
+                spoilt.insert(at, inserts[random() % std::size(inserts)]);
+        }
+        SCOPED_TRACE(spoilt);
+        ASSERT_TRUE(SaveFixtureWithParts(path, {{"xl/worksheets/sheet1.xml", spoilt.c_str()}, {"xl/sharedStrings.xml", shared.c_str()}}));
+        expectSameReads(streamedWith(path, SheetScan::Fast), streamedWith(path, SheetScan::ExpatOnly));
+        if (HasFailure())
+            break;
+    }
 }
