@@ -18,6 +18,10 @@ int WorkbookNumberChars(double value, char* out)
         out[0] = '0';
         return 1;
     }
+    // A whole number of at most 15 digits is its digits (the common case, at the cost of one
+    // conversion instead of three).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return int(std::to_chars(out, out + WorkbookNumberCharsSize, static_cast<long long>(value)).ptr - out);
     // The shortest digits that give the double back; most numbers of a sheet have 15 or fewer
     // and are shown as they are. Others are rounded to 15 and the double they give is written.
     char* const end = out + WorkbookNumberCharsSize;

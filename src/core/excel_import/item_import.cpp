@@ -228,6 +228,8 @@ private:
         if (total == 0 || planned == 0)
             return;
         const double rate = AchievementRate(total, planned);
+        if (WriteWholeQtyNumber(record.data() + ItemRecord::qtyOffset(r, QtyColumn::Rate), rate))
+            return;
         if (const auto text = QtyFieldText(rate))
             record.setQty(r, QtyColumn::Rate, *text);
         else // a cut number would be a wrong number: the field stays empty

@@ -1,7 +1,11 @@
 #include "core/excel_import/plain_field_values.h"
 
 #include "core/excel_import/import_cell_values.h"
+#include "core/storage/item_record.h"
 #include "core/workbook/sheet_row_cells.h"
+
+#include <charconv>
+#include <cmath>
 
 #include <cstring>
 
@@ -102,4 +106,22 @@ void PlainFieldValues::remember(const char* field, int width, const SheetRowCell
     std::array<char, Width> bytes;
     std::memcpy(bytes.data(), field, Width);
     m_known.emplace(std::string(trimmed(row.utf8(*cell))), bytes);
+}
+
+bool WriteWholeQtyNumber(char* field, double value)
+{
+    if (!(std::fabs(value) < 1e15) || value != std::trunc(value))
+        return false;
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::fabs(value))).ptr;
+    std::string_view text(digits, size_t(end - digits));
+    if (value < 0) {
+        // "-" and the digits, as the stored text of a negative number has it.
+        if (text.size() + 1 > size_t(ItemRecord::QtyWidth))
+            return false;
+        field[0] = '-';
+        writePadded(field + 1, ItemRecord::QtyWidth - 1, text);
+        return true;
+    }
+    return WriteLedgerNumber(field, ItemRecord::QtyWidth, text);
 }

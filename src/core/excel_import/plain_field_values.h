@@ -36,3 +36,8 @@ private:
 // A number as the ledger holds it: one leading space when it is not negative and the space fits.
 // Writes `digits` so into the field of `width` bytes, padded with spaces; false when they do not fit.
 bool WriteLedgerNumber(char* field, int width, std::string_view digits);
+
+// A computed whole number as a quantity field holds it (QtyFieldText: " 12", "-3", without the
+// space when only that fits), written into the field; false when it is no whole number of at
+// most 15 digits or does not fit (QtyFieldText then tells).
+bool WriteWholeQtyNumber(char* field, double value);
