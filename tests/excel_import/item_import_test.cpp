@@ -637,7 +637,8 @@ TEST_F(ItemImportApply, ReimportingTheLedgersOwnWorkbookChangesNoRecordAndLogsOn
     RebuildColumnCaptions(client.state.setup);
 
     // Generated items hold their numbers with the leading space of a computed value; a few hold
-    // them as typed (no space, trailing zeros) and a stock of 0 as "0".
+    // them as typed (no space, trailing zeros) and a stock of 0 as "0"; some of those have no
+    // item number.
     SyntheticItems generator(11);
     std::vector<ItemRecord> records(200);
     for (int n = 1; n <= int(records.size()); ++n) {
@@ -648,6 +649,8 @@ TEST_F(ItemImportApply, ReimportingTheLedgersOwnWorkbookChangesNoRecordAndLogsOn
             record.setText(ItemField::Stock, u"0"_s);
             record.setQty(QtyRow::Received, 3, u"4"_s);
         }
+        if (n % 14 == 0)
+            record.setText(ItemField::Number, QString());
     }
     QByteArray bytes;
     for (const ItemRecord& record : records)

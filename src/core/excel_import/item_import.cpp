@@ -420,21 +420,35 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
         // Settings the start month could not be written into stop the import before the records.
         if (!settingsSound())
             return false;
-        QHash<QByteArray, int> recordOf;
-        recordOf.reserve(current.count);
+        // The records of one item number in their order, as the change log pairs them: the first
+        // in `firstOf`, each one's next in `nextOf` (0 ends). The start of use comes from the first
+        // record of a number; the unchanged fields from the record the log compares with.
+        QHash<QByteArray, int> firstOf;
+        firstOf.reserve(current.count);
+        std::vector<int> nextOf(size_t(current.count) + 1, 0);
         const int numberAt = ItemRecord::textOffset(ItemField::Number);
-        for (int n = current.count; n >= 1; --n)
-            recordOf.insert(QByteArray::fromRawData(current.record(n) + numberAt, ItemRecord::TextWidth), n);
+        const auto numberOf = [numberAt](const char* record) {
+            return QByteArray::fromRawData(record + numberAt, ItemRecord::TextWidth);
+        };
+        for (int n = current.count; n >= 1; --n) {
+            int& first = firstOf[numberOf(current.record(n))];
+            nextOf[size_t(n)] = first;
+            first = n;
+        }
+        QHash<QByteArray, int> unclaimed = firstOf;
         const int startAt = ItemRecord::textOffset(ItemField::StartOfUse);
         for (ItemRecord& record : front) {
-            const auto found =
-                recordOf.constFind(QByteArray::fromRawData(record.data() + numberAt, ItemRecord::TextWidth));
-            if (fieldSpan(record.data() + numberAt, ItemRecord::TextWidth).empty() || found == recordOf.constEnd())
+            const QByteArray number = numberOf(record.data());
+            if (keepStartOfUse && !fieldSpan(record.data() + numberAt, ItemRecord::TextWidth).empty()) {
+                if (const auto first = firstOf.constFind(number); first != firstOf.constEnd())
+                    std::memcpy(record.data() + startAt, current.record(*first) + startAt, ItemRecord::TextWidth);
+            }
+            const auto next = unclaimed.find(number);
+            if (next == unclaimed.end() || *next == 0)
                 continue;
-            const char* old = current.record(*found);
-            if (keepStartOfUse)
-                std::memcpy(record.data() + startAt, old + startAt, ItemRecord::TextWidth);
-            keepUnchangedFields(record, old);
+            const int was = *next;
+            *next = nextOf[size_t(was)];
+            keepUnchangedFields(record, current.record(was));
         }
         return true;
     };
