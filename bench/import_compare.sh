@@ -6,6 +6,8 @@
 # is not met:
 #   item import, check + commit   at most 3 × the time of the floor, at most 150 MB peak memory
 #   hostile workbook (each fill)  refused (exit status 1, not a crash) in under 2 s, under 100 MB
+#   the import of the ledger's own workbook leaves the ledger's bytes as they were and writes no
+#   change-log line for a record (only the line of counts)
 # The check alone and xlsx2csv are shown without a goal.
 # BUILD_DIR chooses the build tree (default: build, beside this folder); RUNS the number of runs
 # of each operation on the ledger workbook (median time, largest peak; default 3); the hostile
@@ -107,6 +109,10 @@ measure "$runs" "$work/out" restore "$cli" --client-folder "$client" import-item
 grep -qx "imported: $items" "$work/out" || die "import-items did not import $items items: $(cat "$work/out")"
 commit_s=$m_seconds commit_kb=$m_peak_kb commit_status=$m_status
 verify=$(tev verify 2>&1) || die "the imported ledger does not verify: $verify"
+# The client now holds the pristine folder after one import of its own workbook.
+ledger_same=0
+cmp -s "$pristine/Ma在庫品.dat" "$client/Ma在庫品.dat" && ledger_same=1
+log_lines=$(($(wc -l <"$client/Ma在庫品履歴.log") - $(wc -l <"$pristine/Ma在庫品履歴.log")))
 tev info | grep -qx "records: $items" || die "the imported ledger does not hold $items records"
 
 say "xlsx2csv ($runs runs)"
@@ -135,6 +141,7 @@ awk -v items="$items" -v book="$book_bytes" -v partbytes="$part_bytes" -v runs="
     -v fs="$floor_s" -v fk="$floor_kb" \
     -v cs="$check_s" -v ck="$check_kb" -v cx="$check_status" \
     -v ms="$commit_s" -v mk="$commit_kb" -v mx="$commit_status" \
+    -v same="$ledger_same" -v loglines="$log_lines" \
     -v xs="$csv_s" -v xk="$csv_kb" -v xx="$csv_status" \
     -v h1s="${hostile_s[0]}" -v h1k="${hostile_kb[0]}" -v h1x="${hostile_status[0]}" \
     -v h1b="${hostile_bytes[0]}" -v h1i="${hostile_inflated[0]}" -v h1r="${hostile_reason[0]}" \
@@ -167,6 +174,10 @@ BEGIN {
     row("ours: import-items --check", cs, ck, cx, "", "(shown)")
     row("ours: import-items (check + commit)", ms, mk, mx, "<= 3 x floor, <= 150 MB", import_verdict(ms, mk))
     row("xlsx2csv", xs, xk, xx, "", "(shown)")
+    reimport = (same == 1 && loglines == 1) ? "ok" : "NOT MET"
+    printf "%-42s %8s %9s %7s %5s  %-24s %s\n", "re-import: ledger bytes, log lines", (same == 1 ? "same" : "changed"),
+           loglines, "", "", "same, 1 (the counts)", reimport
+    if (reimport == "NOT MET") failed = 1
     row("hostile (cells): import-items --check", h1s, h1k, h1x, "exit 1, < 2 s, < 100 MB", hostile_verdict(h1s, h1k, h1x))
     row("hostile (whitespace): import-items --check", h2s, h2k, h2x, "exit 1, < 2 s, < 100 MB", hostile_verdict(h2s, h2k, h2x))
     printf "\nratio = seconds / the floor'"'"'s seconds. Hostile workbooks: %d and %d bytes, each sheet inflating\n", h1b, h2b

@@ -107,6 +107,23 @@ void checkStreamedRows(const QByteArray& bytes, const Worksheet* sheet)
     const WorkbookStatus status = ReadSheetRowsFromBytes(bytes, QStringLiteral("fuzz.xlsx"), {8ll * 1024 * 1024, MaxCells}, visit);
     FUZZ_CHECK(status.ok() || !status.detail.isEmpty());
     FUZZ_CHECK(cells <= MaxCells);
+
+    // The scanner of the cells (the default above) and expat alone give the same rows and end the
+    // same way, whatever the bytes.
+    QStringList byExpat;
+    const WorkbookStatus expatStatus = ReadSheetRowsFromBytes(
+        bytes, QStringLiteral("fuzz.xlsx"), {8ll * 1024 * 1024, MaxCells},
+        [&byExpat](const SheetRowCells& row) {
+            appendRowLines(byExpat, row);
+            return true;
+        },
+        nullptr, SheetScan::ExpatOnly);
+    if (byExpat != streamed || expatStatus.error != status.error || expatStatus.detail != status.detail)
+        std::fprintf(stderr, "scanner: %d %s, %lld cells; expat: %d %s, %lld cells\n", status.error,
+                     status.detail.toUtf8().constData(), qlonglong(streamed.size()), expatStatus.error,
+                     expatStatus.detail.toUtf8().constData(), qlonglong(byExpat.size()));
+    FUZZ_CHECK(expatStatus.error == status.error && expatStatus.detail == status.detail);
+    FUZZ_CHECK(byExpat == streamed);
     if (!status || !sheet)
         return;
     QStringList whole;

@@ -1,9 +1,15 @@
 // Numbers read from a workbook are taken as the spreadsheet program shows them.
 #include "core/excel_import/import_cell_values.h"
 
+#include "core/excel_import/plain_field_values.h"
+#include "core/ledger/stock_computation.h"
+#include "core/storage/item_record.h"
+
 #include "core/workbook/sheet_row_cells.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +28,28 @@ TEST(WorkbookNumberText, FifteenSignificantDigitsInThePlainDecimalForm)
         {123456789012345678.0, u"123456789012346000"_s},
         {9999999, u"9999999"_s},
         {-0.0, u"0"_s},
+        {999999999999999.0, u"999999999999999"_s}, // the largest whole number of 15 digits
+        {1e15, u"1000000000000000"_s},
+        {-4096, u"-4096"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorkbookNumberText(c.value), c.text) << c.value;
+}
+
+// The short way of a computed rate writes the bytes the full way (QtyFieldText) writes, and
+// leaves to it what is no whole number or does not fit.
+TEST(WorkbookNumberText, AWholeQuantityIsWrittenAsQtyFieldTextWritesIt)
+{
+    for (const double value : {0.0, -0.0, 5.0, 166.0, 999999.0, 1234567.0, 12345678.0, -3.0, -999999.0, -1234567.0, 2.5, 1e15}) {
+        char field[ItemRecord::QtyWidth];
+        const std::optional<QString> full = QtyFieldText(value);
+        if (!WriteWholeQtyNumber(field, value)) {
+            EXPECT_TRUE(!full || value != std::trunc(value)) << value;
+            continue;
+        }
+        ASSERT_TRUE(full) << value;
+        EXPECT_EQ(QByteArray(field, ItemRecord::QtyWidth), full->leftJustified(ItemRecord::QtyWidth).toLatin1()) << value;
+    }
 }
 
 TEST(ImportNumber, NumbersTypedAsTextAreReadAsTheEntryPadReadsThemAndNothingElseIs)

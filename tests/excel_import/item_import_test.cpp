@@ -6,6 +6,7 @@
 #include "core/excel_output/output_paths.h"
 #include "core/ledger/column_captions.h"
 #include "core/ledger/stock_computation.h"
+#include "core/storage/change_log.h"
 #include "core/storage/cp932_codec.h"
 #include "core/storage/field_text.h"
 #include "core/storage/item_number_file.h"
@@ -606,4 +607,80 @@ TEST_F(ItemImportApply, AGeneratedLedgerExportedAndImportedBackKeepsEveryFieldBy
                     << "record " << n << " qty " << r << "," << c;
             }
     }
+}
+
+namespace {
+
+// The lines of the change log that name a record (the line of counts names none).
+std::vector<ChangeLogEntry> recordLines(const ClientSetup& setup)
+{
+    std::vector<ChangeLogEntry> lines;
+    for (const QByteArray& line : TempClient::readBytes(ChangeLogPath(setup)).split('\n')) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const ChangeLogEntry entry = ParseChangeLogLine(line.trimmed());
+        if (entry.recordNo > 0)
+            lines.push_back(entry);
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ItemImportApply, ReimportingTheLedgersOwnWorkbookChangesNoRecordAndLogsOnlyAChangedField)
+{
+    QDir().mkpath(client.clientFolder() + u"原本Excel"_s);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
+                            TemplateWorkbookPath(client.state.setup)));
+    QDir().mkpath(OutputFolderPath(client.state.setup));
+    client.state.setup.SharedSettings[SharedLine::StartOfUse] = u"1"_s;
+    RebuildColumnCaptions(client.state.setup);
+
+    // Generated items hold their numbers with the leading space of a computed value; a few hold
+    // them as typed (no space, trailing zeros) and a stock of 0 as "0"; some of those have no
+    // item number.
+    SyntheticItems generator(11);
+    std::vector<ItemRecord> records(200);
+    for (int n = 1; n <= int(records.size()); ++n) {
+        ItemRecord& record = records[size_t(n - 1)];
+        generator.fill(n, record);
+        if (n % 7 == 0) {
+            record.setText(ItemField::UnitPrice, u"12.50"_s);
+            record.setText(ItemField::Stock, u"0"_s);
+            record.setQty(QtyRow::Received, 3, u"4"_s);
+        }
+        if (n % 14 == 0)
+            record.setText(ItemField::Number, QString());
+    }
+    QByteArray bytes;
+    for (const ItemRecord& record : records)
+        bytes += record.bytes();
+    TempClient::writeBytes(client.ledgerPath(), bytes);
+    const QString path = OutputFolderPath(client.state.setup) + u"same.xlsx"_s;
+    ASSERT_TRUE(ExportLedgerWorkbook(client.state, nullptr, path).status.ok());
+
+    const auto import = [&] {
+        ItemImportPlan plan;
+        ASSERT_TRUE(ReadItemImportWorkbook(path, true, plan).ok());
+        ASSERT_TRUE(plan.problems.isEmpty()) << ImportProblemLine(plan.problems.value(0)).toStdString();
+        ASSERT_TRUE(ApplyItemImport(client.dialogs, client.state, std::move(plan)).commit.ok());
+    };
+    import();
+    EXPECT_EQ(ledgerBytes(client), bytes);
+    EXPECT_TRUE(recordLines(client.state.setup).empty());
+
+    // The ledger changed in one field since the export: the import gives the workbook's value
+    // back to that field only, in one line.
+    ItemRecord changed = records[4];
+    changed.setText(ItemField::PreviousStock, u" 999"_s);
+    bytes.replace(4 * ItemRecord::Length, ItemRecord::Length, changed.bytes());
+    TempClient::writeBytes(client.ledgerPath(), bytes);
+    QFile::remove(ChangeLogPath(client.state.setup));
+    import();
+    const std::vector<ChangeLogEntry> lines = recordLines(client.state.setup);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].recordNo, 5);
+    ASSERT_EQ(lines[0].changes.size(), 1);
+    EXPECT_TRUE(lines[0].changes[0].endsWith(u": 999 → "_s + records[4].text(ItemField::PreviousStock))) << lines[0].changes[0].toStdString();
+    EXPECT_EQ(recordAt(ledgerBytes(client), 5).bytes(), records[4].bytes());
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <initializer_list>
+#include <random>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -365,4 +366,193 @@ TEST(SheetRowStream, APartIsDecodedAsItsDeclarationSaysByBothReaders)
     EXPECT_EQ(streamed, QStringList{u"1,1 2 Caf\u00C3\u00A9"_s});
     ASSERT_TRUE(book);
     EXPECT_EQ(sheetCells(book->sheet()), streamed);
+}
+
+namespace {
+
+struct StreamRead {
+    WorkbookStatus status;
+    QStringList cells;
+};
+
+// The rows of the workbook at `path` read with the scanner or with expat alone.
+StreamRead streamedWith(const QString& path, SheetScan scan, SheetReadLimits limits = {256ll * 1024 * 1024, 10'000'000})
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    StreamRead read;
+    read.status = ReadSheetRowsFromBytes(
+        file.readAll(), path, limits,
+        [&read](const SheetRowCells& row) {
+            for (const RowCell& cell : row.cells())
+                read.cells.append(QStringLiteral("%1,%2 %3 %4 %5")
+                                      .arg(row.row())
+                                      .arg(cell.column)
+                                      .arg(int(cell.kind))
+                                      .arg(row.isDate(cell.column))
+                                      .arg(row.text(cell.column)));
+            return true;
+        },
+        nullptr, scan);
+    return read;
+}
+
+void expectSameReads(const StreamRead& fast, const StreamRead& expat)
+{
+    EXPECT_EQ(fast.status.error, expat.status.error);
+    EXPECT_EQ(fast.status.detail, expat.status.detail);
+    EXPECT_EQ(fast.status.found, expat.status.found);
+    EXPECT_EQ(fast.cells, expat.cells);
+}
+
+} // namespace
+
+// The scanner of <sheetData> and expat give the same rows and the same failure for every
+// spelling: what the scanner takes and what it leaves to expat, before and after rows it handed
+// over already.
+TEST(SheetRowStream, TheScannerAndExpatGiveTheSameRows)
+{
+    const std::string head =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><dimension ref=\"A1:C9\"/>"
+        "<sheetData>";
+    const std::string tail = "</sheetData><mergeCells count=\"0\"/></worksheet>";
+    const std::string plain = "<row r=\"1\" spans=\"1:3\"><c r=\"A1\"><v>1</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>ボルト</t></is></c></row>";
+    struct Case {
+        const char* name;
+        std::string rows; // after the first row
+        QStringList cells; // expected after the first row's, when given
+    } cases[] = {
+        {"the predefined entities and character references",
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&lt;a&gt; &amp; &quot;b&quot; &apos;&#x41;&#66;&#x1F600;</t></is></c></row>",
+         {u"2,1 2 0 <a> & \"b\" 'AB😀"_s}},
+        {"a character reference to a carriage return, and a line feed",
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a&#13;&#10;b\nc</t></is></c></row>", {}},
+        {"a carriage return in the text (a line end expat normalises)",
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>", {u"2,1 2 0 a\nb\nc"_s}},
+        {"an entity no declaration defines", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>", {}},
+        {"a reference to no character", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&#0;&#xD800;</t></is></c></row>", {}},
+        {"CDATA", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t><![CDATA[<b>]]></t></is></c></row>", {u"2,1 2 0 <b>"_s}},
+        {"comments and a processing instruction between and inside cells",
+         "<!-- a --><row r=\"2\"><c r=\"A2\"><v><!-- b -->12</v></c><?pi x?><c r=\"B2\"><v>3<!-- c -->4</v></c></row>", {}},
+        {"inline rich text with its reading, and a run without text",
+         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><r><rPr><b/></rPr><t xml:space=\"preserve\"> 東 </t></r><r><t>京</t></r>"
+         "<rPh sb=\"0\" eb=\"1\"><t>トウ</t></rPh><r/></is></c></row>",
+         {u"2,1 2 0  東 京"_s}},
+        {"shared strings", "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\" t=\"s\"><v>1</v></c></row>", {}},
+        {"empty cells, empty values and an empty row",
+         "<row r=\"2\"><c r=\"A2\"/><c r=\"B2\" s=\"1\"></c><c r=\"C2\"><v></v></c><c r=\"D2\" t=\"inlineStr\"><is><t/></is></c></row><row r=\"3\"/>",
+         {}},
+        {"rows and cells without references", "<row><c><v>5</v></c><c><v>6</v></c></row><row><c t=\"b\"><v>0</v></c></row>",
+         {u"2,1 1 0 5"_s, u"2,2 1 0 6"_s, u"3,1 4 0 FALSE"_s}},
+        {"huge and tiny numbers, and numbers that are no numbers",
+         "<row r=\"2\"><c r=\"A2\"><v>1.7976931348623157E308</v></c><c r=\"B2\"><v>1E309</v></c><c r=\"C2\"><v>-4.9E-324</v></c>"
+         "<c r=\"D2\"><v>123456789012345678901234567890</v></c><c r=\"E2\"><v> 12 </v></c><c r=\"F2\"><v>nan</v></c></row>",
+         {}},
+        {"formulas with and without their results, errors, string results and dates",
+         "<row r=\"2\"><c r=\"A2\"><f>1+1</f><v>2</v></c><c r=\"B2\"><f>X</f></c><c r=\"C2\" t=\"e\"><v>#REF!</v></c>"
+         "<c r=\"D2\" t=\"str\"><f>A1</f><v>_x000D_x</v></c><c r=\"E2\" s=\"2\"><v>45000.5</v></c></row>",
+         {}},
+        {"single quotes, spaces around the equals sign and in the end tags",
+         "<row r='2' ><c r = 'A2' t= \"inlineStr\" ><is ><t >x</t ></is></c ></row >", {u"2,1 2 0 x"_s}},
+        {"prefixed names", "<x:row r=\"2\" xmlns:x=\"urn:x\"><x:c r=\"A2\"><x:v>9</x:v></x:c></x:row>", {}},
+        {"an attribute written twice", "<row r=\"2\"><c r=\"A2\" r=\"B2\"><v>1</v></c></row>", {}},
+        {"an attribute value with a tab, an entity or a '<'", "<row r=\"2\"><c r=\"A2\" t=\"in&#108;ineStr\"><is><t>y</t></is></c><c r=\"B2\" s=\"\t1\"><v>1</v></c></row>", {}},
+        {"a '<' in an attribute value", "<row r=\"2\"><c r=\"A<2\"><v>1</v></c></row>", {}},
+        {"no space between attributes", "<row r=\"2\"><c r=\"A2\"t=\"b\"><v>1</v></c></row>", {}},
+        {"]]> in text", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a]]>b</t></is></c></row>", {}},
+        {"a ']' in text", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>[a]]</t></is></c></row>", {u"2,1 2 0 [a]]"_s}},
+        {"bytes that are no UTF-8", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>a\xC0\xAF\xED\xA0\x80</t></is></c></row>", {}},
+        {"U+FFFF and a control character", "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>\xEF\xBF\xBF\x01</t></is></c></row>", {}},
+        {"an end tag of another element", "<row r=\"2\"><c r=\"A2\"><v>1</c></row>", {}},
+        {"a non-ASCII element name", "<row r=\"2\"><c r=\"A2\"><v>1</v><名前/></c></row>", {}},
+        {"rows out of order after rows handed over", "<row r=\"5\"><c><v>1</v></c></row><row r=\"4\"><c><v>1</v></c></row>", {}},
+        {"a row number that is no number", "<row r=\"2x\"><c><v>1</v></c></row>", {}},
+        {"a cell of another row", "<row r=\"2\"><c r=\"A3\"><v>1</v></c></row>", {}},
+        {"the part ends inside the cells", "<row r=\"2\"><c r=\"A2\"><v>1</v></c></row><row r=\"3\"><c r=\"A3\"><v>2", {}},
+        {"text between rows", "x<row r=\"2\"><c r=\"A2\"><v>1</v></c></row> y ", {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("case.xlsx"));
+    const std::string shared =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>A&amp;B</t></si><si><r><t>C</t></r><r><t>D</t></r></si></sst>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool cut = std::string(c.name).find("ends inside") != std::string::npos;
+        const std::string sheet = head + plain + c.rows + (cut ? "" : tail);
+        ASSERT_TRUE(SaveFixtureWithParts(path, {{"xl/worksheets/sheet1.xml", sheet.c_str()}, {"xl/sharedStrings.xml", shared.c_str()}}));
+        const StreamRead fast = streamedWith(path, SheetScan::Fast);
+        const StreamRead expat = streamedWith(path, SheetScan::ExpatOnly);
+        expectSameReads(fast, expat);
+        if (!c.cells.isEmpty()) {
+            EXPECT_TRUE(fast.status.ok()) << fast.status.detail.toStdString();
+            EXPECT_EQ(fast.cells.mid(2), c.cells);
+        }
+    }
+}
+
+// A sheet of many rows is inflated in pieces: every kind of token is cut somewhere at the end of
+// a piece, and a spelling the scanner leaves to expat comes after rows it handed over.
+TEST(SheetRowStream, TheScannerAndExpatAgreeAcrossThePiecesOfALargeSheet)
+{
+    std::string rows;
+    for (int r = 1; r <= 6000; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\" spans=\"1:4\"><c r=\"A" + n + "\" s=\"1\"><v>" + n + ".25</v></c><c r=\"B" + n
+            + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">品名 &amp; 仕様 &#x3042;" + n + " ]x</t></is></c><c r=\"C" + n
+            + "\" t=\"b\"><v>1</v></c><c r=\"D" + n + "\"/></row>\n";
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    const std::string head = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    for (const std::string& late : {std::string(), std::string("<!-- late -->"), std::string("<row r=\"1\"/>")}) {
+        SCOPED_TRACE(late);
+        const std::string sheet = head + rows + late + "<row r=\"7000\"><c><v>1</v></c></row></sheetData></worksheet>";
+        ASSERT_TRUE(SaveFixtureWithParts(path, {{"xl/worksheets/sheet1.xml", sheet.c_str()}}));
+        const StreamRead fast = streamedWith(path, SheetScan::Fast);
+        const StreamRead expat = streamedWith(path, SheetScan::ExpatOnly);
+        expectSameReads(fast, expat);
+        EXPECT_GE(fast.cells.size(), 6000 * 3);
+    }
+    // The cell limit stops both at the same cell.
+    const std::string sheet = head + rows + "</sheetData></worksheet>";
+    ASSERT_TRUE(SaveFixtureWithParts(path, {{"xl/worksheets/sheet1.xml", sheet.c_str()}}));
+    const StreamRead fast = streamedWith(path, SheetScan::Fast, {256ll * 1024 * 1024, 10'001});
+    EXPECT_EQ(fast.status.error, WorkbookError::TooLarge);
+    expectSameReads(fast, streamedWith(path, SheetScan::ExpatOnly, {256ll * 1024 * 1024, 10'001}));
+}
+
+// Sheets spoilt at random (characters of markup, references, line ends and UTF-8 lead bytes put
+// in, pieces cut out): whatever the scanner makes of them, expat alone makes the same.
+TEST(SheetRowStream, TheScannerAndExpatAgreeOnSpoiltSheets)
+{
+    const std::string sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>45000</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>ボルト &amp; ナット</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c><c r=\"B2\"><f>A1</f><v>1.5</v></c><c r=\"C2\" t=\"inlineStr\"><is><r><t>x&#x41;</t></r>"
+        "<rPh><t>y</t></rPh></is></c></row><row r=\"3\" spans=\"1:2\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"e\"><v>#N/A</v></c>"
+        "<c r=\"C3\" t=\"str\"><v>a_x000D_b</v></c><c r=\"D3\"/></row><row r=\"4\"><c><v>-2.5E3</v></c></row></sheetData></worksheet>";
+    const std::string shared = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>共有</t></si></sst>";
+    const char* const inserts[] = {"<", ">", "/", "&", ";", "]]>", "]", "\r", "\n", "\t", "\"", "'", "=", " ", "<!--c-->",
+                                   "<![CDATA[z]]>", "&#13;", "&lt;", "&#x0;", "\xC3", "\xE3\x81", "\xE3\x81\x82", "\x01",
+                                   "</c>", "<c>", "<v>", "</row>", "<row>", "x:", "r=\"A9\""};
+    std::mt19937 random(20261214);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spoilt.xlsx"));
+    for (int round = 0; round < 300; ++round) {
+        std::string spoilt = sheet;
+        const int changes = 1 + int(random() % 3);
+        for (int k = 0; k < changes; ++k) {
+            const size_t at = random() % spoilt.size();
+            if (random() % 4 == 0)
+                spoilt.erase(at, 1 + random() % 6);
+            else
+                spoilt.insert(at, inserts[random() % std::size(inserts)]);
+        }
+        SCOPED_TRACE(spoilt);
+        ASSERT_TRUE(SaveFixtureWithParts(path, {{"xl/worksheets/sheet1.xml", spoilt.c_str()}, {"xl/sharedStrings.xml", shared.c_str()}}));
+        expectSameReads(streamedWith(path, SheetScan::Fast), streamedWith(path, SheetScan::ExpatOnly));
+        if (HasFailure())
+            break;
+    }
 }

@@ -10,30 +10,44 @@
 #include <charconv>
 #include <cmath>
 
-QString WorkbookNumberText(double value)
+int WorkbookNumberChars(double value, char* out)
 {
     if (!std::isfinite(value))
-        return QString();
-    if (value == 0)
-        return QStringLiteral("0");
+        return 0;
+    if (value == 0) {
+        out[0] = '0';
+        return 1;
+    }
+    // A whole number of at most 15 digits is its digits (the common case, at the cost of one
+    // conversion instead of three).
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return int(std::to_chars(out, out + WorkbookNumberCharsSize, static_cast<long long>(value)).ptr - out);
     // The shortest digits that give the double back; most numbers of a sheet have 15 or fewer
     // and are shown as they are. Others are rounded to 15 and the double they give is written.
-    char digits[400];
-    auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+    char* const end = out + WorkbookNumberCharsSize;
+    auto result = std::to_chars(out, end, value, std::chars_format::scientific);
     int significant = 0;
-    for (const char* p = digits; p < result.ptr && *p != 'e'; ++p)
+    for (const char* p = out; p < result.ptr && *p != 'e'; ++p)
         significant += *p >= '0' && *p <= '9';
     double shown = value;
     if (significant > 15) {
-        result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
-        std::from_chars(digits, result.ptr, shown);
-        if (shown == 0)
-            return QStringLiteral("0");
+        result = std::to_chars(out, end, value, std::chars_format::scientific, 14);
+        std::from_chars(out, result.ptr, shown);
+        if (shown == 0) {
+            out[0] = '0';
+            return 1;
+        }
     }
-    result = std::to_chars(digits, digits + sizeof digits, shown, std::chars_format::fixed);
+    result = std::to_chars(out, end, shown, std::chars_format::fixed);
     if (result.ec != std::errc())
-        return QString();
-    return QString::fromLatin1(digits, result.ptr - digits);
+        return 0;
+    return int(result.ptr - out);
+}
+
+QString WorkbookNumberText(double value)
+{
+    char digits[WorkbookNumberCharsSize];
+    return QString::fromLatin1(digits, WorkbookNumberChars(value, digits));
 }
 
 QString WorkbookDateText(double serial)

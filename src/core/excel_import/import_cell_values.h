@@ -10,6 +10,9 @@ class SheetRowCells;
 // shortest plain decimal form: 1320.0000000000002 is "1320", 0.1 + 0.2 is "0.3", 1e20 is
 // "100000000000000000000", never an exponent.
 QString WorkbookNumberText(double value);
+// The same text into `out` (room for WorkbookNumberCharsSize bytes); its length, 0 when there is none.
+inline constexpr int WorkbookNumberCharsSize = 400;
+int WorkbookNumberChars(double value, char* out);
 
 // A date or time cell (days from 1899-12-30) as the imports write it, the same for either file
 // format: "2026/04/01", "2026/04/01 08:30:00", "08:30:00".

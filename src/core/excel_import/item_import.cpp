@@ -2,6 +2,8 @@
 
 #include "core/excel_import/import_cell_values.h"
 #include "core/excel_import/import_sheet_rows.h"
+#include "core/excel_import/large_pages.h"
+#include "core/excel_import/plain_field_values.h"
 #include "core/excel_import/row_pairs.h"
 
 #include "core/ledger/stock_computation.h"
@@ -22,6 +24,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +58,78 @@ bool fitsWidth(const QString& value, int width)
     return value.size() * 2 <= width || Cp932::encode(value).size() <= width;
 }
 
+// A number as the ledger holds it (StoredNumberText's layout): one leading space when it is not
+// negative and the space fits, so that an item exported and imported again keeps its bytes.
+QString LedgerNumberLayout(const QString& plain, int width)
+{
+    if (plain.isEmpty() || plain.startsWith(u'-') || plain.size() + 1 > width)
+        return plain;
+    return u' ' + plain;
+}
+
+// The bytes of a field without the spaces around them, up to its first NUL (what FieldText reads).
+std::string_view fieldSpan(const char* data, int width)
+{
+    int end = 0;
+    while (end < width && data[end] != '\0')
+        ++end;
+    int begin = 0;
+    while (begin < end && data[begin] == ' ')
+        ++begin;
+    while (end > begin && data[end - 1] == ' ')
+        --end;
+    return std::string_view(data + begin, size_t(end - begin));
+}
+
+// Plain decimal text (optional minus, digits with at most one point) as its number.
+std::optional<double> plainDecimal(std::string_view text)
+{
+    size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+    int digits = 0, points = 0;
+    for (size_t k = at; k < text.size(); ++k) {
+        if (text[k] == '.')
+            ++points;
+        else if (text[k] >= '0' && text[k] <= '9')
+            ++digits;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0 || points > 1)
+        return std::nullopt;
+    double value = 0;
+    const char* begin = text.data() + at;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return at ? -value : value;
+}
+
+// The record keeps the old bytes of a field whose text the import does not change: the same text,
+// or in a number field the same plain number in another layout ("5" and " 5", "0.50" and " 0.5").
+// Only a field whose text changes is written, so an import of the ledger's own workbook changes no
+// record and logs no line.
+void keepUnchangedFields(ItemRecord& record, const char* old)
+{
+    const auto keep = [&](int at, int width, bool number) {
+        char* now = record.data() + at;
+        if (std::memcmp(now, old + at, size_t(width)) == 0)
+            return;
+        const std::string_view was = fieldSpan(old + at, width), is = fieldSpan(now, width);
+        bool same = was == is;
+        if (!same && number) {
+            const auto a = plainDecimal(was), b = plainDecimal(is);
+            same = a && b && *a == *b;
+        }
+        if (same)
+            std::memcpy(now, old + at, size_t(width));
+    };
+    for (int field = 0; field < ItemRecord::TextCount; ++field)
+        keep(ItemRecord::textOffset(field), ItemRecord::TextWidth, isNumberField(field));
+    for (int r = 0; r < ItemRecord::QtyRows; ++r)
+        for (int c = 0; c < ItemRecord::QtyColumns; ++c)
+            keep(ItemRecord::qtyOffset(r, c), ItemRecord::QtyWidth, true);
+}
+
 bool isYearMonth(const QString& text)
 {
     if (text.size() != 7 || text[4] != u'/')
@@ -71,7 +151,7 @@ public:
     {
         // The items end at the first receipts row without a name; a name whose formula was saved
         // without its result is not an end (the items after it would be dropped unseen).
-        if (receipts.kind(ColName) != CellKind::UnreadableFormula && FieldText(receipts.text(ColName)).isEmpty())
+        if (nameIsEmpty(receipts))
             return false;
         const int row = receipts.row();
         ++m_plan.itemsInWorkbook;
@@ -80,41 +160,62 @@ public:
                 problem(ImportProblem::Kind::OverCapacity, row, 0, QString());
             return true;
         }
-        ItemRecord record = readItem(receipts, issues);
-        const QString number = record.text(ItemField::Number);
-        if (!number.isEmpty()) {
-            if (m_numbers.contains(number))
-                problem(ImportProblem::Kind::DuplicateNumber, row, ColItemNumber, number);
-            else
-                m_numbers.insert(number, row);
+        ItemRecord& record = m_plan.items.emplace_back();
+        readItem(record, receipts, issues);
+        // The item numbers are compared as the records hold them (the bytes of the same text).
+        const std::string_view number = fieldSpan(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth);
+        if (!number.empty()) {
+            const auto [at, added] = m_numbers.try_emplace(std::string(number), row);
+            if (!added)
+                problem(ImportProblem::Kind::DuplicateNumber, row, ColItemNumber, record.text(ItemField::Number));
         }
-        m_plan.items.push_back(record);
         return true;
     }
 
 private:
-    ItemRecord readItem(const SheetRowCells& receipts, const SheetRowCells& issues)
+    // The items end at a receipts row whose name is empty (spaces count as empty).
+    static bool nameIsEmpty(const SheetRowCells& receipts)
     {
-        ItemRecord record;
-        for (int field = ItemField::Number; field <= ItemField::Stock; ++field) {
-            const int column = ColItemNumber + field;
-            if (const auto value = readValue(receipts, column, ItemRecord::TextWidth, isNumberField(field)))
-                record.setText(field, *value);
-        }
+        const RowCell* name = receipts.find(ColName);
+        if (name && name->kind == CellKind::Text)
+            return receipts.utf8(*name).find_first_not_of(' ') == std::string_view::npos;
+        return receipts.kind(ColName) != CellKind::UnreadableFormula && FieldText(receipts.text(ColName)).isEmpty();
+    }
+
+    void readItem(ItemRecord& record, const SheetRowCells& receipts, const SheetRowCells& issues)
+    {
+        for (int field = ItemField::Number; field <= ItemField::Stock; ++field)
+            readField(record, ItemRecord::textOffset(field), ItemRecord::TextWidth, receipts, ColItemNumber + field,
+                      isNumberField(field));
         readQuantities(record, receipts, QtyRow::Received);
         readQuantities(record, issues, QtyRow::Issued);
-        if (m_startOfUse) {
-            if (const auto start = readValue(receipts, ColStartOfUse, ItemRecord::TextWidth, false))
-                record.setText(ItemField::StartOfUse, *start);
-        }
-        return record;
+        if (m_startOfUse)
+            readField(record, ItemRecord::textOffset(ItemField::StartOfUse), ItemRecord::TextWidth, receipts,
+                      ColStartOfUse, false);
+    }
+
+    // One field from its cell: the short way when the cell needs no check, otherwise read and
+    // checked in full (a text that passes is remembered for the short way).
+    void readField(ItemRecord& record, int offset, int width, const SheetRowCells& cells, int column, bool number)
+    {
+        char* field = record.data() + offset;
+        if (number ? m_plain.storeNumber(field, width, cells, column) : m_plain.storeText(field, width, cells, column))
+            return;
+        const qsizetype problems = m_plan.problems.size();
+        const auto value = readValue(cells, column, width, number);
+        if (!value)
+            return;
+        const QByteArray bytes = Cp932::encodeToWidth(*value, width);
+        std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+        std::memset(field + bytes.size(), ' ', size_t(width - bytes.size()));
+        if (!number && m_plan.problems.size() == problems)
+            m_plain.remember(field, width, cells, column);
     }
 
     void readQuantities(ItemRecord& record, const SheetRowCells& cells, int r)
     {
         auto store = [&](int column, int c) {
-            if (const auto value = readValue(cells, column, ItemRecord::QtyWidth, true))
-                record.setQty(r, c, *value);
+            readField(record, ItemRecord::qtyOffset(r, c), ItemRecord::QtyWidth, cells, column, true);
         };
         store(ColTotal, QtyColumn::Total);
         for (int month = QtyColumn::FirstMonth; month <= QtyColumn::LastMonth; ++month)
@@ -127,6 +228,8 @@ private:
         if (total == 0 || planned == 0)
             return;
         const double rate = AchievementRate(total, planned);
+        if (WriteWholeQtyNumber(record.data() + ItemRecord::qtyOffset(r, QtyColumn::Rate), rate))
+            return;
         if (const auto text = QtyFieldText(rate))
             record.setQty(r, QtyColumn::Rate, *text);
         else // a cut number would be a wrong number: the field stays empty
@@ -191,7 +294,7 @@ private:
             problem(Kind::NumberTooLong, row, column, cell.text);
             return QString();
         }
-        return cell.text;
+        return LedgerNumberLayout(cell.text, width);
     }
 
     void problem(ImportProblem::Kind kind, int row, int column, const QString& value)
@@ -202,7 +305,8 @@ private:
 
     ItemImportPlan& m_plan;
     bool m_startOfUse;
-    QHash<QString, int> m_numbers;
+    std::unordered_map<std::string, int> m_numbers; // item number bytes: its first row
+    PlainFieldValues m_plain;
 };
 
 } // namespace
@@ -225,6 +329,7 @@ ItemImportReader::ItemImportReader(bool startOfUse) : m_pairs(std::make_unique<P
     // Room for a full ledger at once: no copy of the items while they grow, and the pages a
     // smaller workbook does not fill are never touched.
     m_plan.items.reserve(LedgerFiles::MaxRecords);
+    AdviseLargePages(m_plan.items.data(), m_plan.items.capacity() * sizeof(ItemRecord));
 }
 
 ItemImportReader::~ItemImportReader() = default;
@@ -315,20 +420,35 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
         // Settings the start month could not be written into stop the import before the records.
         if (!settingsSound())
             return false;
-        if (!keepStartOfUse)
-            return true;
-        QHash<QByteArray, int> recordOf;
-        recordOf.reserve(current.count);
+        // The records of one item number in their order, as the change log pairs them: the first
+        // in `firstOf`, each one's next in `nextOf` (0 ends). The start of use comes from the first
+        // record of a number; the unchanged fields from the record the log compares with.
+        QHash<QByteArray, int> firstOf;
+        firstOf.reserve(current.count);
+        std::vector<int> nextOf(size_t(current.count) + 1, 0);
         const int numberAt = ItemRecord::textOffset(ItemField::Number);
-        for (int n = current.count; n >= 1; --n)
-            recordOf.insert(QByteArray(current.record(n) + numberAt, ItemRecord::TextWidth), n);
-        ItemRecord old;
+        const auto numberOf = [numberAt](const char* record) {
+            return QByteArray::fromRawData(record + numberAt, ItemRecord::TextWidth);
+        };
+        for (int n = current.count; n >= 1; --n) {
+            int& first = firstOf[numberOf(current.record(n))];
+            nextOf[size_t(n)] = first;
+            first = n;
+        }
+        QHash<QByteArray, int> unclaimed = firstOf;
+        const int startAt = ItemRecord::textOffset(ItemField::StartOfUse);
         for (ItemRecord& record : front) {
-            const auto found = recordOf.constFind(QByteArray(record.data() + numberAt, ItemRecord::TextWidth));
-            if (record.text(ItemField::Number).isEmpty() || found == recordOf.constEnd())
+            const QByteArray number = numberOf(record.data());
+            if (keepStartOfUse && !fieldSpan(record.data() + numberAt, ItemRecord::TextWidth).empty()) {
+                if (const auto first = firstOf.constFind(number); first != firstOf.constEnd())
+                    std::memcpy(record.data() + startAt, current.record(*first) + startAt, ItemRecord::TextWidth);
+            }
+            const auto next = unclaimed.find(number);
+            if (next == unclaimed.end() || *next == 0)
                 continue;
-            old.assignBytes(current.record(*found));
-            record.setText(ItemField::StartOfUse, old.text(ItemField::StartOfUse));
+            const int was = *next;
+            *next = nextOf[size_t(was)];
+            keepUnchangedFields(record, current.record(was));
         }
         return true;
     };

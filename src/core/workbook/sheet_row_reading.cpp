@@ -42,7 +42,7 @@ WorkbookStatus ReadSheetRows(const QString& path, const SheetReadLimits& limits,
 }
 
 WorkbookStatus ReadSheetRowsFromBytes(QByteArray bytes, const QString& path, const SheetReadLimits& limits,
-                                      const SheetRowVisitor& visit, FirstSheetView* view)
+                                      const SheetRowVisitor& visit, FirstSheetView* view, SheetScan scan)
 {
     if (bytes.startsWith("PK\x03\x04")) {
         ZipPackage package;
@@ -55,7 +55,7 @@ WorkbookStatus ReadSheetRowsFromBytes(QByteArray bytes, const QString& path, con
             return status;
         if (view)
             *view = parts.firstSheetView;
-        return StreamXlsxRows(package, parts, limits, visit);
+        return StreamXlsxRows(package, parts, limits, visit, scan);
     }
     if (view)
         *view = ReadBiffFirstSheetView(bytes);

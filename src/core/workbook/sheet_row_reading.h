@@ -20,4 +20,5 @@ WorkbookStatus ReadSheetRows(const QString& path, const SheetReadLimits& limits,
                              FirstSheetView* view = nullptr);
 // The same for the content of a workbook file (`path` is what FreeXL reads a legacy workbook from).
 WorkbookStatus ReadSheetRowsFromBytes(QByteArray bytes, const QString& path, const SheetReadLimits& limits,
-                                      const SheetRowVisitor& visit, FirstSheetView* view = nullptr);
+                                      const SheetRowVisitor& visit, FirstSheetView* view = nullptr,
+                                      SheetScan scan = SheetScan::Fast);

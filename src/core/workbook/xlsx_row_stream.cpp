@@ -2,14 +2,18 @@
 
 #include "core/workbook/cell_address.h"
 #include "core/workbook/date_number_format.h"
+#include "core/workbook/sheet_data_scanner.h"
 #include "core/workbook/xlsx_parts.h"
 #include "core/workbook/xlsx_text_escapes.h"
 #include "core/workbook/zip_package.h"
+
+#include <QByteArray>
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <expat.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,13 +80,13 @@ public:
     WorkbookStatus run(const ZipPackage& package, const std::string& part)
     {
         const WorkbookStatus read = package.readInPieces(part, [this](const char* data, size_t size) {
-            return feed(data, size, false);
+            return take(data, size);
         });
         if (!m_status || m_done)
             return m_status;
         if (!read)
             return read;
-        feed("", 0, true);
+        finish();
         return m_status;
     }
 
@@ -94,16 +98,20 @@ protected:
     // element is its first piece, as the whole-sheet reader takes it.
     virtual void markup() {}
 
+    // The next inflated piece of the part, and the end of the part; false ends the reading.
+    virtual bool take(const char* data, size_t size) { return feed(data, size, false); }
+    virtual void finish() { feed("", 0, true); }
+
     // Ends the parse: with a failure, or (ok) because the rest of the part is not needed.
     void stop(const WorkbookStatus& status)
     {
         if (m_status && !m_done)
             m_status = status;
         m_done = true;
-        XML_StopParser(m_parser, XML_FALSE);
+        if (!m_suspended)
+            XML_StopParser(m_parser, XML_FALSE);
     }
 
-private:
     bool feed(const char* data, size_t size, bool last)
     {
         if (m_done)
@@ -114,6 +122,12 @@ private:
         }
         return !m_done;
     }
+
+    XML_Parser m_parser;
+    bool m_done = false;
+    bool m_suspended = false; // expat was paused for good: another reader goes on with the part
+
+private:
     static void XMLCALL onStart(void* self, const XML_Char* name, const XML_Char** atts)
     {
         static_cast<PartParser*>(self)->start(name, atts);
@@ -134,9 +148,7 @@ private:
         static_cast<PartParser*>(self)->stop(damaged("DOCTYPE in a part"));
     }
 
-    XML_Parser m_parser;
     WorkbookStatus m_status;
-    bool m_done = false;
 };
 
 // The text of each <si> of the <sst>: its <t> and the <t> of its runs (<r>); phonetic readings
@@ -214,15 +226,57 @@ private:
     int m_depth = 0;
 };
 
-class SheetParser : public PartParser {
+// The cells of the sheet. With the scanner allowed, expat reads the part up to the start tag of
+// <sheetData> and the scanner (sheet_data_scanner.h) reads the cells with the same handlers; when
+// the scanner is not sure of some bytes the reading ends as `unsure()` and the part is to be read
+// again with expat alone, from `lastVisitedRow()` on.
+class SheetParser : public PartParser, private SheetXmlEvents {
 public:
-    SheetParser(const SharedStringsParser& shared, std::vector<bool> dateFormats, const SheetReadLimits& limits,
-                const SheetRowVisitor& visit)
-        : m_shared(shared), m_dateFormats(std::move(dateFormats)), m_limits(limits), m_visit(visit)
+    SheetParser(const SharedStringsParser& shared, const std::vector<bool>& dateFormats, const SheetReadLimits& limits,
+                const SheetRowVisitor& visit, SheetScan scan, int visitedThrough)
+        : m_shared(shared), m_dateFormats(dateFormats), m_limits(limits), m_visit(visit),
+          m_scanAllowed(scan == SheetScan::Fast), m_visitedThrough(visitedThrough)
     {
+        if (m_scanAllowed)
+            XML_SetXmlDeclHandler(m_parser, &SheetParser::onDeclaration);
     }
 
+    bool unsure() const { return m_unsure; }
+    int lastVisitedRow() const { return m_visitedThrough; }
+
 protected:
+    bool take(const char* data, size_t size) override
+    {
+        if (m_scanner)
+            return scan(data, size);
+        if (m_fed == 0 && size >= 2) {
+            // A byte order mark or a zero byte of UTF-16: the scanner reads UTF-8 only.
+            const auto first = static_cast<unsigned char>(data[0]), second = static_cast<unsigned char>(data[1]);
+            if (first == 0xFE || first == 0xFF || first == 0 || second == 0)
+                m_scanAllowed = false;
+        }
+        const qint64 pieceStart = m_fed;
+        m_fed += qint64(size);
+        if (!feed(data, size, false) || !m_suspended)
+            return !m_done;
+        // Expat paused at the start tag of <sheetData>: the scanner goes on after it.
+        m_scanner.emplace(m_dataName);
+        const qint64 from = m_switchAt - pieceStart;
+        if (from < 0 || from > qint64(size))
+            return handOver();
+        return scan(data + from, size - size_t(from));
+    }
+
+    void finish() override
+    {
+        if (m_scanner) // the part ended inside <sheetData>: expat tells how it is damaged
+            handOver();
+        else
+            feed("", 0, true);
+    }
+
+    bool stopped() const override { return m_done; }
+
     // Only the elements where a spreadsheet program puts them count: <sheetData> under the root,
     // <row> under it, <c> under a row, <v>, <f> and <is> under a cell, and the <t> of <is> and of
     // its runs (<r>); a phonetic reading (<rPh>) or anything else is passed over with its content.
@@ -233,6 +287,8 @@ protected:
         const char* local = localName(name);
         if (!m_inData) {
             m_inData = depth == DataDepth && std::strcmp(local, "sheetData") == 0;
+            if (m_inData && m_scanAllowed)
+                pauseForScanner(name);
             return;
         }
         if (!m_inRow) {
@@ -325,6 +381,48 @@ private:
     enum class Inside : char { Other, Runs, Text };
     static constexpr int DataDepth = 2; // <worksheet><sheetData>
 
+    static void XMLCALL onDeclaration(void* self, const XML_Char*, const XML_Char* encoding, int)
+    {
+        if (encoding && qstricmp(encoding, "UTF-8") != 0)
+            static_cast<SheetParser*>(self)->m_scanAllowed = false;
+    }
+
+    // Pauses expat for good after the start tag of <sheetData> (not an empty one), to let the
+    // scanner read the cells from the byte after it.
+    void pauseForScanner(const XML_Char* name)
+    {
+        int offset = 0, size = 0;
+        const char* context = XML_GetInputContext(m_parser, &offset, &size);
+        const int count = XML_GetCurrentByteCount(m_parser);
+        if (!context || count < 2 || offset < 0 || offset + count > size || context[offset + count - 2] == '/')
+            return;
+        m_switchAt = XML_GetCurrentByteIndex(m_parser) + count;
+        m_dataName = name;
+        m_suspended = XML_StopParser(m_parser, XML_TRUE) == XML_STATUS_OK;
+    }
+
+    bool scan(const char* data, size_t size)
+    {
+        switch (m_scanner->scan(data, size, *this)) {
+        case SheetDataScanner::Outcome::More:
+            return true;
+        case SheetDataScanner::Outcome::Ended:
+        case SheetDataScanner::Outcome::Stopped:
+            m_done = true;
+            return false;
+        case SheetDataScanner::Outcome::Unsure:
+            break;
+        }
+        return handOver();
+    }
+
+    bool handOver()
+    {
+        m_unsure = true;
+        m_done = true;
+        return false;
+    }
+
     void startRow(const XML_Char** atts)
     {
         int number = m_rowNumber + 1;
@@ -349,7 +447,11 @@ private:
             return;
         m_inRow = false;
         m_row.finish();
-        if (!m_row.cells().empty() && !m_visit(m_row))
+        // Rows a reading before this one handed over already are not handed over again.
+        if (m_row.cells().empty() || m_row.row() <= m_visitedThrough)
+            return;
+        m_visitedThrough = m_row.row();
+        if (!m_visit(m_row))
             stop(WorkbookStatus::success());
     }
 
@@ -423,9 +525,16 @@ private:
     }
 
     const SharedStringsParser& m_shared;
-    const std::vector<bool> m_dateFormats;
+    const std::vector<bool>& m_dateFormats;
     const SheetReadLimits& m_limits;
     const SheetRowVisitor& m_visit;
+    bool m_scanAllowed;
+    int m_visitedThrough; // the last row handed over
+    bool m_unsure = false;
+    std::optional<SheetDataScanner> m_scanner;
+    std::string m_dataName; // the <sheetData> start tag's name as written
+    qint64 m_fed = 0;       // bytes of the part given to expat
+    qint64 m_switchAt = 0;  // the part's byte where the scanner starts
     SheetRowCells m_row;
     bool m_inData = false;
     bool m_inRow = false;
@@ -450,7 +559,7 @@ private:
 } // namespace
 
 WorkbookStatus StreamXlsxRows(const ZipPackage& package, const XlsxParts& parts, const SheetReadLimits& limits,
-                              const SheetRowVisitor& visit)
+                              const SheetRowVisitor& visit, SheetScan scan)
 {
     // The sizes the directory declares refuse a large file before anything is inflated; a part
     // whose data runs past its declared size is damaged (readInPieces), so they hold.
@@ -473,6 +582,12 @@ WorkbookStatus StreamXlsxRows(const ZipPackage& package, const XlsxParts& parts,
         if (const auto styles = package.read(parts.styles, status))
             dates = DateCellFormats(*styles);
     }
-    SheetParser sheet(shared, std::move(dates), limits, visit);
-    return sheet.run(package, parts.sheet);
+    SheetParser sheet(shared, dates, limits, visit, scan, 0);
+    const WorkbookStatus status = sheet.run(package, parts.sheet);
+    if (!sheet.unsure())
+        return status;
+    // Bytes the scanner does not take: expat reads the part again, the rows handed over already
+    // are not handed over twice.
+    SheetParser again(shared, dates, limits, visit, SheetScan::ExpatOnly, sheet.lastVisitedRow());
+    return again.run(package, parts.sheet);
 }

@@ -15,8 +15,12 @@ struct SheetReadLimits {
     qint64 maxCells = 0;       // cells of the sheet
 };
 
+// How the cells of <sheetData> are read: by the scanner for the common spelling, which hands
+// anything it is not sure of to expat (the default), or by expat alone (to compare the two).
+enum class SheetScan { Fast, ExpatOnly };
+
 // A formula saved without its result is UnreadableFormula; shared strings become Text and the
 // text escapes are decoded. Rows whose numbers do not ascend, cells outside the sheet or in
 // another row than their own, a DOCTYPE and malformed XML are NotAWorkbook.
 WorkbookStatus StreamXlsxRows(const ZipPackage& package, const XlsxParts& parts, const SheetReadLimits& limits,
-                              const SheetRowVisitor& visit);
+                              const SheetRowVisitor& visit, SheetScan scan = SheetScan::Fast);
