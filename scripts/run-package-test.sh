@@ -25,7 +25,7 @@ echo "package: $(basename "$deb")"
 dpkg-deb -f "$deb" Depends
 
 "${sudo_cmd[@]}" dpkg -i "$deb" >/dev/null
-for path in /usr/bin/tev-inventory /usr/bin/tev-cli /usr/share/applications/tev-inventory.desktop \
+for path in /usr/bin/tev-inventory /usr/bin/tev-cli /usr/bin/tev-cli-full /usr/share/applications/tev-inventory.desktop \
             /usr/share/icons/hicolor/scalable/apps/tev-inventory.svg \
             "/usr/share/tev-inventory/resources/原本Excel/在庫出力台帳.xlsx"; do
   [ -e "$path" ] || { echo "package-test: $path is not installed" >&2; exit 1; }

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Fixtures = QStringLiteral(TEV_TEST_DATA_DIR "/workbook/");
+const QString WorkbookFixtures = QStringLiteral(TEV_TEST_DATA_DIR "/workbook/");
 
 class ImportCommandsCliTest : public ::testing::Test {
 protected:
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ImportCommandsCliTest, ImportItemsReadsTheWorkbookOfTheImportFolder)
 {
-    ASSERT_TRUE(QFile::copy(Fixtures + u"Mb在庫品INP.xlsx"_s, importFolder + u"Mb在庫品INP.xlsx"_s));
+    ASSERT_TRUE(QFile::copy(WorkbookFixtures + u"Mb在庫品INP.xlsx"_s, importFolder + u"Mb在庫品INP.xlsx"_s));
 
     CliRun result = run({u"import-items"_s, u"--check"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -218,9 +218,9 @@ TEST_F(ImportCommandsCliTest, UnreadableWorkbooksFailWithTheMessageAndWriteNothi
     const QString missing = importFolder + u"Mb在庫品INP.xls"_s;
     const Case cases[] = {
         {{u"import-items"_s}, u"インポート用Excelファイルが見つかりません。\n"_s + missing},
-        {{u"import-items"_s, Fixtures + u"damaged/truncated.xlsx"_s}, u"インポート用Excelファイルを読み込めません。"_s},
-        {{u"import-items"_s, Fixtures + u"damaged/not_a_workbook.xlsx"_s}, u"（Excelファイルではないか、壊れています）"_s},
-        {{u"import-vocab"_s, Fixtures + u"damaged/cut_in_half.xls"_s}, u"インポート用Excelファイルを読み込めません。"_s},
+        {{u"import-items"_s, WorkbookFixtures + u"damaged/truncated.xlsx"_s}, u"インポート用Excelファイルを読み込めません。"_s},
+        {{u"import-items"_s, WorkbookFixtures + u"damaged/not_a_workbook.xlsx"_s}, u"（Excelファイルではないか、壊れています）"_s},
+        {{u"import-vocab"_s, WorkbookFixtures + u"damaged/cut_in_half.xls"_s}, u"インポート用Excelファイルを読み込めません。"_s},
         {{u"import-vocab"_s}, u"インポート用Excelファイルが見つかりません。"_s},
     };
     for (const Case& c : cases) {
@@ -261,7 +261,7 @@ TEST_F(ImportCommandsCliTest, OverCapacityWritesTheFirst50009AndExitsAsPastProbl
 
 TEST_F(ImportCommandsCliTest, ImportVocabWritesTheListsAndTheirCounts)
 {
-    ASSERT_TRUE(QFile::copy(Fixtures + u"Mb在庫品項目INP.xls"_s, importFolder + u"Mb在庫品項目INP.xls"_s));
+    ASSERT_TRUE(QFile::copy(WorkbookFixtures + u"Mb在庫品項目INP.xls"_s, importFolder + u"Mb在庫品項目INP.xls"_s));
     CliRun result = run({u"import-vocab"_s, u"--check"_s});
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(result.out, u"checked: 13\n"_s);

@@ -117,7 +117,7 @@ protected:
     QString passwordFile;
 };
 
-const QList<QStringList> Writers = {
+const QList<QStringList> PasswordWriters = {
     {u"generate"_s, u"3"_s},
     {u"move"_s, u"G000001"_s, u"--month"_s, u"1"_s, u"--in"_s, u"2"_s},
     {u"sort"_s},
@@ -131,7 +131,7 @@ TEST_F(LoginPasswordCliTest, ChangesWithoutTheRightPasswordAreRefusedAndNothingC
     const QByteArray before = TempClient::readBytes(ledger());
     TempClient::writeBytes(passwordFile, "wrong\n");
     const QString missing = dir.filePath(u"none.txt"_s);
-    for (const QStringList& args : Writers) {
+    for (const QStringList& args : PasswordWriters) {
         const std::string what = args.join(u' ').toStdString();
         const CliRun none = run(args); // standard input is no terminal: nobody can type it
         EXPECT_EQ(none.exitCode, 1) << what;

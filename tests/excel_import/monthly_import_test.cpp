@@ -27,7 +27,7 @@ constexpr int In = QtyRow::Received;
 constexpr int Out = QtyRow::Issued;
 constexpr int TextField = 0; // a check of text[col] instead of qty[row][col]
 
-const QString FixtureDir = QStringLiteral(TEV_TEST_DATA_DIR "/workbook/");
+const QString MonthlyFixtureDir = QStringLiteral(TEV_TEST_DATA_DIR "/workbook/");
 
 struct Check {
     int row; // In, Out or TextField
@@ -96,7 +96,7 @@ protected:
         writeLedger({a001, item(u"A-002"_s, u"ナット"_s, u"5"_s, u"3"_s), b010, item(u"C-100"_s, u"グリス"_s, u"1"_s, u"0"_s),
                      item(u"A-001"_s, u"ボルト（別）"_s, u"100"_s, u"1"_s)});
     }
-    QString fixture() const { return FixtureDir + QString::fromUtf8(GetParam()); }
+    QString fixture() const { return MonthlyFixtureDir + QString::fromUtf8(GetParam()); }
 };
 
 TEST_P(MonthlyFixtureTest, ImportsUpToTheUnknownItem)
@@ -439,8 +439,8 @@ TEST_F(MonthlyImportTest, AMissingOrDamagedWorkbookWritesNothing)
         QString message;
     } cases[] = {
         {client.dataFolder() + u"M在庫資料/Mb入出庫月報.xls"_s, u"　日毎入出庫数量のExcelファイルが見つかりません。"_s},
-        {FixtureDir + u"damaged/cut_in_half.xls"_s, u"　日毎入出庫数量のExcelファイルを読み込めません。"_s},
-        {FixtureDir + u"damaged/not_a_workbook.xlsx"_s, u"　日毎入出庫数量のExcelファイルを読み込めません。"_s},
+        {MonthlyFixtureDir + u"damaged/cut_in_half.xls"_s, u"　日毎入出庫数量のExcelファイルを読み込めません。"_s},
+        {MonthlyFixtureDir + u"damaged/not_a_workbook.xlsx"_s, u"　日毎入出庫数量のExcelファイルを読み込めません。"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -494,7 +494,7 @@ TEST_F(MonthlyImportTest, TheWorkbookForEditingIsMadeFromTheBlankFormOnlyWhenMis
 
     // A workbook of the user's, in either format, is used as it is.
     QFile::remove(prepared.path);
-    QFile::copy(FixtureDir + u"Mb入出庫月報.xls"_s, documents + u"Mb入出庫月報.xls"_s);
+    QFile::copy(MonthlyFixtureDir + u"Mb入出庫月報.xls"_s, documents + u"Mb入出庫月報.xls"_s);
     prepared = PrepareDailyInOutWorkbook(client.state.setup);
     EXPECT_FALSE(prepared.created);
     EXPECT_EQ(prepared.path, documents + u"Mb入出庫月報.xls"_s);

@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-VocabularyImportPlan readFixture(const QString& name)
+VocabularyImportPlan readVocabularyFixture(const QString& name)
 {
     std::unique_ptr<Workbook> book;
     EXPECT_TRUE(OpenForReading(QStringLiteral(TEV_TEST_DATA_DIR "/workbook/") + name, book).ok()) << name.toStdString();
@@ -33,7 +33,7 @@ TEST(VocabularyImportRead, FixtureListsFromBothFormats)
     };
     for (const QString& name : {u"Mb在庫品項目INP.xlsx"_s, u"Mb在庫品項目INP.xls"_s}) {
         SCOPED_TRACE(name.toStdString());
-        const VocabularyImportPlan plan = readFixture(name);
+        const VocabularyImportPlan plan = readVocabularyFixture(name);
         EXPECT_EQ(plan.lists, expected);
         EXPECT_TRUE(plan.problems.isEmpty());
     }

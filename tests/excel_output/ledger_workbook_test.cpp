@@ -266,9 +266,11 @@ TEST(LedgerWorkbookDiskFullTest, AFullDiskLeavesTheEarlierWorkbookAndSaysSo)
     ASSERT_TRUE(run({QStringLiteral("info")}));
     // Enough items for a sheet of several megabytes, written in several pieces.
     ASSERT_TRUE(run({QStringLiteral("generate"), QStringLiteral("6000")}));
+    // The first start seeds the template; a client folder without it gets the shipped one.
+    const QString templatePath = folder + QStringLiteral("原本Excel/在庫出力台帳.xlsx");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("原本Excel")));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"),
-                            folder + QStringLiteral("原本Excel/在庫出力台帳.xlsx")));
+    ASSERT_TRUE(QFile::exists(templatePath)
+                || QFile::copy(QStringLiteral(TEV_RESOURCES_DIR "/原本Excel/在庫出力台帳.xlsx"), templatePath));
     const QString out = folder + QStringLiteral("out/");
     ASSERT_TRUE(QDir().mkpath(out));
     const QString path = out + QStringLiteral("在庫品台帳.xlsx");

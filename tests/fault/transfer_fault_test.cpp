@@ -24,8 +24,8 @@
 namespace {
 
 const QString Worker = QStringLiteral("tev-transfer-worker");
-const QString Shared = SettingsFileName::Shared;
-const QString Client = SettingsFileName::Client;
+const QString SharedSettingsName = SettingsFileName::Shared;
+const QString ClientSettingsName = SettingsFileName::Client;
 
 // The files whose bytes the transfer carries from the old folder into the new one.
 const QStringList Carried{QStringLiteral("Mb在庫品02.dat"), QStringLiteral("Mb在庫品03.dat"),
@@ -34,7 +34,7 @@ const QStringList Carried{QStringLiteral("Mb在庫品02.dat"), QStringLiteral("M
                           QStringLiteral("Ma在庫品履歴.log"), QStringLiteral("Mb在庫品メール.dat"),
                           QStringLiteral("M在庫資料/Mb入出庫月報.xlsx")};
 
-constexpr int KillSamples = 30;
+constexpr int TransferKillSamples = 30;
 
 struct Target {
     const char* name;
@@ -60,7 +60,7 @@ void writeDataFolder(const QString& folder, int items, std::uint32_t seed, const
         state.tables.Vocabulary.setEntry(list, 1, VocabularyEntry{QStringLiteral("1"), QStringLiteral("語%1").arg(list)});
         state.setup.SharedSettings[ListCountLine(list)] = QStringLiteral("2");
     }
-    ASSERT_TRUE(WriteSettingsFile(folder + Shared, state.setup.SharedSettings));
+    ASSERT_TRUE(WriteSettingsFile(folder + SharedSettingsName, state.setup.SharedSettings));
     ASSERT_TRUE(WriteVocabularyLists(state));
     ASSERT_TRUE(AppendSyntheticItems(dialogs, state, items, seed).stored());
     ChangeLog log(state, ChangeOperation::Appended);
@@ -98,7 +98,7 @@ std::string differences(const FolderSnapshot& now, const FolderSnapshot& expecte
 SettingsLines settingsOf(const FolderSnapshot& snapshot)
 {
     SettingsLines lines;
-    ReadSettingsLines(SplitTextLines(snapshot.value(Shared)), lines);
+    ReadSettingsLines(SplitTextLines(snapshot.value(SharedSettingsName)), lines);
     return lines;
 }
 
@@ -120,7 +120,7 @@ protected:
         lines[ClientLine::DataFolder - 1] = target;
         lines[ClientLine::PreviousDataFolder - 1] = old;
         lines[ClientLine::TransferPending - 1] = QStringLiteral("1");
-        TempClient::writeSettings(client + Client, lines);
+        TempClient::writeSettings(client + ClientSettingsName, lines);
 
         base = dir.path() + QStringLiteral("/base");
         CopyFolder(work, base);
@@ -148,7 +148,7 @@ protected:
     SettingsLines clientSettings() const
     {
         SettingsLines lines;
-        ReadSettingsFile(client + Client, lines);
+        ReadSettingsFile(client + ClientSettingsName, lines);
         return lines;
     }
 
@@ -159,8 +159,8 @@ protected:
         for (const QString& name : TakeSnapshot(work).keys())
             EXPECT_FALSE(name.endsWith(DataFileName::TransferCopySuffix)) << label << ": " << name.toStdString();
         const FolderSnapshot oldNow = TakeSnapshot(old);
-        EXPECT_TRUE(dataFiles(oldNow, {Shared, DataFileName::MovedMark}) == dataFiles(oldBefore, {Shared}))
-            << label << ": " << differences(dataFiles(oldNow, {Shared, DataFileName::MovedMark}), dataFiles(oldBefore, {Shared}));
+        EXPECT_TRUE(dataFiles(oldNow, {SharedSettingsName, DataFileName::MovedMark}) == dataFiles(oldBefore, {SharedSettingsName}))
+            << label << ": " << differences(dataFiles(oldNow, {SharedSettingsName, DataFileName::MovedMark}), dataFiles(oldBefore, {SharedSettingsName}));
         SettingsLines settings = settingsOf(oldNow);
         EXPECT_FALSE(ReadFlag(settings[SharedLine::StopAll])) << label;
         SettingsLines settingsBefore = settingsOf(oldBefore);
@@ -254,15 +254,15 @@ TEST_P(TransferFaultTest, KilledAtAnyWriteCallTheNextStartLeavesTheOldOrTheNewFo
 {
     const QString killed = dir.path() + QStringLiteral("/killed");
     int finished = 0;
-    for (const long n : SampleCalls(totalCalls, KillSamples)) {
+    for (const long n : SampleCalls(totalCalls, TransferKillSamples)) {
         const std::string label = std::string(GetParam().name) + " killed at call " + std::to_string(n) + " of "
             + std::to_string(totalCalls);
         restore(base);
         const WorkerRun run = transfer(FaultMode::Kill, n);
         ASSERT_TRUE(run.killed) << label << ": " << run.out.toStdString();
         // Whatever the kill left, the old folder's data are whole, and never anything after its mark.
-        EXPECT_TRUE(dataFiles(TakeSnapshot(old), {Shared, DataFileName::MovedMark}) == dataFiles(oldBefore, {Shared}))
-            << label << ": " << differences(dataFiles(TakeSnapshot(old), {Shared, DataFileName::MovedMark}), dataFiles(oldBefore, {Shared}));
+        EXPECT_TRUE(dataFiles(TakeSnapshot(old), {SharedSettingsName, DataFileName::MovedMark}) == dataFiles(oldBefore, {SharedSettingsName}))
+            << label << ": " << differences(dataFiles(TakeSnapshot(old), {SharedSettingsName, DataFileName::MovedMark}), dataFiles(oldBefore, {SharedSettingsName}));
         CopyFolder(work, killed);
         const SettingsLines left = clientSettings();
         const bool pending = !left[ClientLine::TransferTarget].isEmpty() && !QFile::exists(old + DataFileName::MovedMark);

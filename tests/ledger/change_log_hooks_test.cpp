@@ -107,7 +107,7 @@ TEST_F(ChangeLogHooksTest, ImportsLeaveTheirCountsAndALinePerChangedRecord)
     // matched by number, so only A1 and C4 have lines.
     ItemImportPlan plan;
     plan.items = {ReadItem(client.ledgerPath(), 2), ReadItem(client.ledgerPath(), 1), ReadItem(client.ledgerPath(), 3),
-                  MakeItem({u"C4"_s, u"2"_s, QString()})};
+                  MakeEditItem({u"C4"_s, u"2"_s, QString()})};
     plan.items[1].setText(ItemField::Name, u"ナット"_s);
     ASSERT_TRUE(ApplyItemImport(client.dialogs, state(), plan).commit.ok());
     lines = allLines().mid(2);

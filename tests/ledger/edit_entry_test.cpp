@@ -34,7 +34,7 @@ TEST_F(EditSessionTest, ShortageIsRefusedWithTheMonthHeadingAndACorrectedItemIsR
 TEST_F(EditSessionTest, OnAFullLedgerTheCorrectedItemStaysTheOneReadBackAndStored)
 {
     // The ledger at its capacity: opening it must not move the edit to another record.
-    const ItemRecord filler = MakeItem({QStringLiteral("Z9"), QString(), QString()});
+    const ItemRecord filler = MakeEditItem({QStringLiteral("Z9"), QString(), QString()});
     {
         QFile ledger(client.ledgerPath());
         ASSERT_TRUE(ledger.open(QIODevice::Append));
@@ -107,10 +107,10 @@ TEST_F(EditSessionTest, NumberCellsTakeNumbersOnlyAndRefuseWhatCannotFit)
 
 TEST_F(EditSessionTest, PlannedQuantitiesRecomputeRatesOnlyAndNeverReportAShortage)
 {
-    ItemRecord shortItem = MakeItem({QStringLiteral("S1"), QString(), QString()});
+    ItemRecord shortItem = MakeEditItem({QStringLiteral("S1"), QString(), QString()});
     shortItem.setQty(Out, 1, QStringLiteral("5"));
     shortItem.setQty(Out, QtyColumn::Total, QStringLiteral(" 5"));
-    WriteItems(client.ledgerPath(), {shortItem});
+    WriteEditItems(client.ledgerPath(), {shortItem});
     session.startCorrect(1);
     session.selectMonthCell(In, QtyColumn::Planned);
     EXPECT_TRUE(session.commitEntry(QStringLiteral("150")));

@@ -11,13 +11,13 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-struct TestItem {
+struct EditItem {
     QString number;
     QString previous;
     QString received1;  // received in month 1
 };
 
-inline ItemRecord MakeItem(const TestItem& t)
+inline ItemRecord MakeEditItem(const EditItem& t)
 {
     ItemRecord item;
     item.setText(ItemField::Number, t.number);
@@ -30,7 +30,7 @@ inline ItemRecord MakeItem(const TestItem& t)
     return item;
 }
 
-inline void WriteItems(const QString& path, const QList<ItemRecord>& items)
+inline void WriteEditItems(const QString& path, const QList<ItemRecord>& items)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -57,9 +57,9 @@ protected:
     void SetUp() override
     {
         state().setup.SharedSettings[SharedLine::StartMonth] = QStringLiteral("2026/04");
-        WriteItems(client.ledgerPath(), {MakeItem({QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("5")}),
-                                         MakeItem({QStringLiteral("A2"), QStringLiteral("3"), QString()}),
-                                         MakeItem({QStringLiteral("A3"), QString(), QString()})});
+        WriteEditItems(client.ledgerPath(), {MakeEditItem({QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("5")}),
+                                         MakeEditItem({QStringLiteral("A2"), QStringLiteral("3"), QString()}),
+                                         MakeEditItem({QStringLiteral("A3"), QString(), QString()})});
         RebuildItemNumberTable(state());
     }
     AppState& state() { return client.state; }

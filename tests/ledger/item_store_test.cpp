@@ -127,8 +127,8 @@ TEST_F(EditSessionTest, ACorrectionOfAnItemThatAnotherClientMovedNeverLandsOnAno
     session.startCorrect(2); // A2
     enterItemRow(ItemColumn::UnitPrice, QStringLiteral("300"));
     // Meanwhile another client sorts or deletes: record 2 now holds A3.
-    WriteItems(client.ledgerPath(), {MakeItem({QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("5")}),
-                                     MakeItem({QStringLiteral("A3"), QString(), QString()})});
+    WriteEditItems(client.ledgerPath(), {MakeEditItem({QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("5")}),
+                                     MakeEditItem({QStringLiteral("A3"), QString(), QString()})});
     const QByteArray before = TempClient::readBytes(client.ledgerPath());
     dialogs().setDefaultAnswer(Dialogs::Answer::Yes); // even a hasty Yes must not overwrite A3
     EXPECT_EQ(session.store().status, StoreOutcome::Status::Refused);

@@ -23,8 +23,8 @@ ItemRecord itemOf(const char* previous, std::initializer_list<Entry> entries, co
     return item;
 }
 
-constexpr int In = QtyRow::Received;
-constexpr int Out = QtyRow::Issued;
+constexpr int ReceivedRow = QtyRow::Received;
+constexpr int IssuedRow = QtyRow::Issued;
 using Status = StockOutcome::Status;
 
 TEST(StockComputationTest, ShortageChecksUpToTheEditedMonthAndOverTheYear)
@@ -37,13 +37,13 @@ TEST(StockComputationTest, ShortageChecksUpToTheEditedMonthAndOverTheYear)
         double stockOrShort;
         int month;
     } cases[] = {
-        {"issue beyond what month 2 holds", itemOf("10", {{In, 1, "5"}, {Out, 2, "16"}}), 2, Status::ShortUpToMonth, -1, 2},
-        {"issue of exactly what is there", itemOf("10", {{In, 1, "5"}, {Out, 2, "15"}}), 2, Status::Accepted, 0, 0},
-        {"an early receipt lowered: the year fails", itemOf("0", {{In, 1, "5"}, {Out, 3, "10"}}), 1,
+        {"issue beyond what month 2 holds", itemOf("10", {{ReceivedRow, 1, "5"}, {IssuedRow, 2, "16"}}), 2, Status::ShortUpToMonth, -1, 2},
+        {"issue of exactly what is there", itemOf("10", {{ReceivedRow, 1, "5"}, {IssuedRow, 2, "15"}}), 2, Status::Accepted, 0, 0},
+        {"an early receipt lowered: the year fails", itemOf("0", {{ReceivedRow, 1, "5"}, {IssuedRow, 3, "10"}}), 1,
          Status::ShortOverYear, -5, 0},
-        {"item-row entries check the year only", itemOf("-3", {{In, 5, "3"}}), 0, Status::Accepted, 0, 0},
-        {"letters in a quantity count as 0", itemOf("2", {{In, 1, "abc"}, {Out, 1, "2"}}), 1, Status::Accepted, 0, 0},
-        {"decimal sums do not drift below zero", itemOf(".3", {{Out, 1, ".1"}, {Out, 2, ".2"}}), 2, Status::Accepted, 0, 0},
+        {"item-row entries check the year only", itemOf("-3", {{ReceivedRow, 5, "3"}}), 0, Status::Accepted, 0, 0},
+        {"letters in a quantity count as 0", itemOf("2", {{ReceivedRow, 1, "abc"}, {IssuedRow, 1, "2"}}), 1, Status::Accepted, 0, 0},
+        {"decimal sums do not drift below zero", itemOf(".3", {{IssuedRow, 1, ".1"}, {IssuedRow, 2, ".2"}}), 2, Status::Accepted, 0, 0},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,13 +71,13 @@ TEST(StockComputationTest, MonthEndStocksFollowTheLedgerYearFromThePreviousYearS
         Stocks stocks;
     } cases[] = {
         {"nothing moved: the previous-year stock all year", itemOf("7", {}), {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
-        {"a month with receipts and issues", itemOf("10", {{In, 1, "5"}, {Out, 1, "3"}, {Out, 2, "12"}}),
+        {"a month with receipts and issues", itemOf("10", {{ReceivedRow, 1, "5"}, {IssuedRow, 1, "3"}, {IssuedRow, 2, "12"}}),
          {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Months 9..12 are January..March of the next calendar year: the series runs on over the
         // year boundary without a reset.
-        {"across the turn of the calendar year", itemOf("1", {{In, 9, "4"}, {Out, 10, "2.5"}, {In, 12, ".5"}}),
+        {"across the turn of the calendar year", itemOf("1", {{ReceivedRow, 9, "4"}, {IssuedRow, 10, "2.5"}, {ReceivedRow, 12, ".5"}}),
          {1, 1, 1, 1, 1, 1, 1, 1, 5, 2.5, 2.5, 3}},
-        {"a shortage in month 3, made good in month 4", itemOf("0", {{Out, 3, "2"}, {In, 4, "2"}}),
+        {"a shortage in month 3, made good in month 4", itemOf("0", {{IssuedRow, 3, "2"}, {ReceivedRow, 4, "2"}}),
          {0, 0, -2, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -94,17 +94,17 @@ TEST(StockComputationTest, MonthEndStocksFollowTheLedgerYearFromThePreviousYearS
 
 TEST(StockComputationTest, AcceptedEntryWritesTotalsStockRatesAndValue)
 {
-    ItemRecord item = itemOf("10", {{In, 1, "120"}, {Out, 2, "130"}}, "5");
-    item.setQty(In, QtyColumn::Planned, QStringLiteral("150"));
-    item.setQty(Out, QtyColumn::Rate, QStringLiteral(" 333"));  // planned 0: stays as it was
+    ItemRecord item = itemOf("10", {{ReceivedRow, 1, "120"}, {IssuedRow, 2, "130"}}, "5");
+    item.setQty(ReceivedRow, QtyColumn::Planned, QStringLiteral("150"));
+    item.setQty(IssuedRow, QtyColumn::Rate, QStringLiteral(" 333"));  // planned 0: stays as it was
     item.setText(ItemField::UnitPrice, QStringLiteral("1234.5"));
     ASSERT_TRUE(RecalculateStock(item, 2).accepted());
-    EXPECT_EQ(item.qty(In, QtyColumn::Total), QStringLiteral("120"));
-    EXPECT_EQ(QByteArray(item.data() + ItemRecord::qtyOffset(In, QtyColumn::Total), 7), QByteArray(" 120   "));
-    EXPECT_EQ(item.qty(Out, QtyColumn::Total), QStringLiteral("130"));
+    EXPECT_EQ(item.qty(ReceivedRow, QtyColumn::Total), QStringLiteral("120"));
+    EXPECT_EQ(QByteArray(item.data() + ItemRecord::qtyOffset(ReceivedRow, QtyColumn::Total), 7), QByteArray(" 120   "));
+    EXPECT_EQ(item.qty(IssuedRow, QtyColumn::Total), QStringLiteral("130"));
     EXPECT_EQ(item.text(ItemField::Stock), QStringLiteral("0"));
-    EXPECT_EQ(item.qty(In, QtyColumn::Rate), QStringLiteral("800"));
-    EXPECT_EQ(item.qty(Out, QtyColumn::Rate), QStringLiteral("333"));
+    EXPECT_EQ(item.qty(ReceivedRow, QtyColumn::Rate), QStringLiteral("800"));
+    EXPECT_EQ(item.qty(IssuedRow, QtyColumn::Rate), QStringLiteral("333"));
     EXPECT_EQ(item.text(ItemField::StockValue), QStringLiteral("0"));
     EXPECT_EQ(RecalculatedStockColour(item), LedgerColour::ZeroStock);
 
@@ -112,8 +112,8 @@ TEST(StockComputationTest, AcceptedEntryWritesTotalsStockRatesAndValue)
     ShowRecalculation(cells, item, false);
     EXPECT_EQ(cells.item[ItemColumn::Stock], QStringLiteral("0"));
     EXPECT_EQ(cells.item[ItemColumn::StockValue], QStringLiteral("0"));
-    EXPECT_EQ(cells.month[In][QtyColumn::Rate], QStringLiteral("80.0"));
-    EXPECT_EQ(cells.month[Out][QtyColumn::Total], QStringLiteral("130"));
+    EXPECT_EQ(cells.month[ReceivedRow][QtyColumn::Rate], QStringLiteral("80.0"));
+    EXPECT_EQ(cells.month[IssuedRow][QtyColumn::Total], QStringLiteral("130"));
 }
 
 TEST(StockComputationTest, StockValueIsPriceTimesStockUnroundedAndShownByTheDecimalOption)
@@ -160,11 +160,11 @@ TEST(StockComputationTest, RatesRoundDownExactlyAndPlannedZeroKeepsTheRate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.total);
         ItemRecord item;
-        item.setQty(In, QtyColumn::Total, QString::fromLatin1(c.total));
-        item.setQty(In, QtyColumn::Planned, QString::fromLatin1(c.planned));
-        item.setQty(In, QtyColumn::Rate, QStringLiteral("old"));
+        item.setQty(ReceivedRow, QtyColumn::Total, QString::fromLatin1(c.total));
+        item.setQty(ReceivedRow, QtyColumn::Planned, QString::fromLatin1(c.planned));
+        item.setQty(ReceivedRow, QtyColumn::Rate, QStringLiteral("old"));
         ASSERT_TRUE(RecalculateRates(item).accepted());
-        EXPECT_EQ(item.qty(In, QtyColumn::Rate), c.rate);
+        EXPECT_EQ(item.qty(ReceivedRow, QtyColumn::Rate), c.rate);
     }
 }
 
@@ -176,14 +176,14 @@ TEST(StockComputationTest, TotalsAndRatesThatDoNotFitSevenBytesAreRefused)
     EXPECT_EQ(QtyFieldText(100000.5), std::nullopt);
     EXPECT_EQ(QtyFieldText(-999999), QStringLiteral("-999999"));
 
-    ItemRecord item = itemOf("0", {{In, 1, "9999999"}, {In, 2, "1"}});
+    ItemRecord item = itemOf("0", {{ReceivedRow, 1, "9999999"}, {ReceivedRow, 2, "1"}});
     const ItemRecord before = item;
     const StockOutcome total = RecalculateStock(item, 2);
     EXPECT_EQ(total.status, Status::TooLong);
     EXPECT_EQ(item, before);
 
-    ItemRecord rated = itemOf("0", {{In, 1, "9999999"}});
-    rated.setQty(In, QtyColumn::Planned, QStringLiteral(".1"));
+    ItemRecord rated = itemOf("0", {{ReceivedRow, 1, "9999999"}});
+    rated.setQty(ReceivedRow, QtyColumn::Planned, QStringLiteral(".1"));
     EXPECT_EQ(RecalculateStock(rated, 1).status, Status::TooLong);
     EXPECT_TRUE(TooLongMessage(total.field).startsWith(QStringLiteral(" 入出庫計が")));
     EXPECT_EQ(ShortageMessage(QStringLiteral("2026/05月")),

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString Sender = QStringLiteral("stock@example.jp");
+const QString LimitsSender = QStringLiteral("stock@example.jp");
 constexpr int LimitSeconds = 4;
 // The server's delay: far beyond the limit, as a server that has stopped answering.
 constexpr int ServerDelaySeconds = 40;
@@ -24,7 +24,7 @@ protected:
         const SmtpLimits limits{2, LimitSeconds, 3};
         QElapsedTimer clock;
         clock.start();
-        const MailResult result = SendSmtpMail({server.url(), Sender, {}, {}},
+        const MailResult result = SendSmtpMail({server.url(), LimitsSender, {}, {}},
                                                {{QStringLiteral("a@example.jp")}, QStringLiteral("件名"),
                                                 QStringLiteral("本文"), {}},
                                                limits);

@@ -28,7 +28,7 @@ namespace {
 
 using Lines = std::map<int, QString>;
 
-const QString On = QStringLiteral("1");
+const QString MenuOn = QStringLiteral("1");
 
 class MenuScreenTest : public ::testing::Test {
 protected:
@@ -137,8 +137,8 @@ TEST_F(MenuScreenTest, EachOptionSwitchIsPaintedFromItsOwnLine)
         {true, SharedLine::LoginPassword, "loginPasswordSwitch"},
     };
     for (const auto& on : switches) {
-        writeClientSettings(on.shared ? Lines{} : Lines{{on.line, On}});
-        writeSharedSettings(on.shared ? Lines{{on.line, On}} : Lines{});
+        writeClientSettings(on.shared ? Lines{} : Lines{{on.line, MenuOn}});
+        writeSharedSettings(on.shared ? Lines{{on.line, MenuOn}} : Lines{});
         loadMenu();
         for (const auto& s : switches)
             EXPECT_EQ(colourOf(s.name), &s == &on ? WindowsColour::SwitchOn : WindowsColour::SwitchOff)
@@ -152,8 +152,8 @@ TEST_F(MenuScreenTest, AdministratorLabelsFollowTheAdministratorRights)
     const char* administratorOnly[] = {"stopAllCaption", "stopAllSwitch", "loginPasswordCaption",
                                        "loginPasswordSwitch", "viewOnlyCaption", "viewOnlySwitch"};
     for (const bool administrator : {true, false}) {
-        writeClientSettings({{ClientLine::Administrator, administrator ? On : QStringLiteral("0")}});
-        writeSharedSettings({{SharedLine::StopAll, On}});
+        writeClientSettings({{ClientLine::Administrator, administrator ? MenuOn : QStringLiteral("0")}});
+        writeSharedSettings({{SharedLine::StopAll, MenuOn}});
         loadMenu();
         EXPECT_EQ(colourOf("administratorSwitch"), administrator ? WindowsColour::SwitchOn : WindowsColour::SwitchOff);
         EXPECT_FALSE(control("administratorCaption")->isHidden());
@@ -168,7 +168,7 @@ TEST_F(MenuScreenTest, AdministratorLabelsFollowTheAdministratorRights)
 
 TEST_F(MenuScreenTest, ExitTakesThePlaceOfAHiddenCommonDocumentsButton)
 {
-    writeSharedSettings({{SharedLine::CommonDocuments, On}});
+    writeSharedSettings({{SharedLine::CommonDocuments, MenuOn}});
     loadMenu();
     auto* commonDocuments = control<QPushButton>("commonDocumentsButton");
     EXPECT_FALSE(commonDocuments->isHidden());
@@ -184,7 +184,7 @@ TEST_F(MenuScreenTest, ExitTakesThePlaceOfAHiddenCommonDocumentsButton)
 
 TEST_F(MenuScreenTest, PasswordPanelOnFirstLoadOnlyAndNotOnAReturn)
 {
-    writeSharedSettings({{SharedLine::LoginPassword, On}});
+    writeSharedSettings({{SharedLine::LoginPassword, MenuOn}});
     MenuScreen* menu = loadMenu();
     EXPECT_FALSE(control(MenuControl::Password)->isHidden());
     EXPECT_TRUE(session.PasswordRequired);
@@ -208,7 +208,7 @@ TEST_F(MenuScreenTest, LogoIsPlacedByItsOffsetAndReportedWhenMissing)
 {
     const QString logoPath = client.clientFolder() + QStringLiteral("設備画像/yuuza.jpg");
     for (const char* offset : {"20", "1600"}) {
-        writeClientSettings({{ClientLine::ShowLogo, On}, {ClientLine::LogoOffset, QString::fromLatin1(offset)}});
+        writeClientSettings({{ClientLine::ShowLogo, MenuOn}, {ClientLine::LogoOffset, QString::fromLatin1(offset)}});
         client.dialogs.clear();
         loadMenu();
         EXPECT_EQ(control(MenuControl::Logo)->x(), twipsToPixels(16000 + QString::fromLatin1(offset).toInt())) << offset;
@@ -258,7 +258,7 @@ TEST_F(MenuScreenTest, ReturningFromAScreenRunsTheStartUpAgain)
     EXPECT_FALSE(first);
 
     // Another client switched decimals on meanwhile.
-    writeSharedSettings({{SharedLine::Decimals, On}});
+    writeSharedSettings({{SharedLine::Decimals, MenuOn}});
     host.closeScreen();
     ASSERT_NE(qobject_cast<MenuScreen*>(host.current()), nullptr);
     EXPECT_EQ(colourOf("decimalsSwitch"), WindowsColour::SwitchOn);

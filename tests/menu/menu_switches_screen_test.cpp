@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString On = QStringLiteral("1");
-const QString Off = QStringLiteral("0");
+const QString SwitchOn = QStringLiteral("1");
+const QString SwitchOff = QStringLiteral("0");
 using Answer = Dialogs::Answer;
 
 } // namespace
@@ -41,7 +41,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
         {"commonDocumentsSwitch", OptionSwitch::CommonDocuments, true, 12},
     };
     MenuClient m(QStringLiteral("PC-1"));
-    m.writeClientSettings({{ClientLine::Administrator, On}});
+    m.writeClientSettings({{ClientLine::Administrator, SwitchOn}});
     m.writeSharedSettings({});
     m.loadMenu();
     for (const auto& s : switches) {
@@ -51,7 +51,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
             m.click(s.name);
             const bool yes = answer == Answer::Yes;
             const SettingsLines file = s.shared ? m.sharedFile() : m.clientFile();
-            EXPECT_EQ(file[s.line], yes ? On : Off) << s.name;
+            EXPECT_EQ(file[s.line], yes ? SwitchOn : SwitchOff) << s.name;
             EXPECT_EQ(m.colourOf(s.name), yes ? WindowsColour::SwitchOn : WindowsColour::SwitchOff) << s.name;
             ASSERT_FALSE(m.client.dialogs.shown().isEmpty()) << s.name;
             EXPECT_TRUE(m.client.dialogs.shown()[0].question);
@@ -66,7 +66,7 @@ TEST(MenuSwitches, EachSwitchWritesItsLineAndTurnsPinkOrWhite)
     for (const Answer answer : {Answer::Yes, Answer::No}) {
         m.client.dialogs.queueAnswer(answer);
         m.click("belowProperLabel");
-        EXPECT_EQ(m.clientFile()[ClientLine::TemplatePlacement], answer == Answer::Yes ? On : Off);
+        EXPECT_EQ(m.clientFile()[ClientLine::TemplatePlacement], answer == Answer::Yes ? SwitchOn : SwitchOff);
         EXPECT_EQ(alerts->placementColour(), answer == Answer::Yes ? WindowsColour::SwitchOn : WindowsColour::SwitchOff);
     }
     m.loadMenu();
@@ -114,7 +114,7 @@ TEST(MenuSwitches, AdministratorSwitchShowsItsLabelsAndClearsViewOnly)
     const char* administratorOnly[] = {"stopAllCaption", "stopAllSwitch", "loginPasswordCaption",
                                        "loginPasswordSwitch", "viewOnlyCaption", "viewOnlySwitch"};
     MenuClient m(QStringLiteral("PC-1"));
-    m.writeClientSettings({{ClientLine::ViewOnly, On}});
+    m.writeClientSettings({{ClientLine::ViewOnly, SwitchOn}});
     m.writeSharedSettings({});
     m.loadMenu();
     for (const char* name : administratorOnly)
@@ -126,7 +126,7 @@ TEST(MenuSwitches, AdministratorSwitchShowsItsLabelsAndClearsViewOnly)
     for (const char* name : administratorOnly)
         EXPECT_FALSE(m.control(name)->isHidden()) << name;
     EXPECT_EQ(m.colourOf("viewOnlySwitch"), WindowsColour::SwitchOff);
-    EXPECT_EQ(m.clientFile()[ClientLine::ViewOnly], Off);
+    EXPECT_EQ(m.clientFile()[ClientLine::ViewOnly], SwitchOff);
     m.click("importButton");
     EXPECT_EQ(m.host.currentKey(), ScreenKey::Import);
     m.host.closeScreen();
@@ -135,7 +135,7 @@ TEST(MenuSwitches, AdministratorSwitchShowsItsLabelsAndClearsViewOnly)
     m.client.dialogs.queueAnswer(Answer::No);
     m.click("administratorSwitch");
     EXPECT_EQ(m.colourOf("administratorSwitch"), WindowsColour::SwitchOff);
-    EXPECT_EQ(m.clientFile()[ClientLine::Administrator], Off);
+    EXPECT_EQ(m.clientFile()[ClientLine::Administrator], SwitchOff);
     for (const char* name : administratorOnly)
         EXPECT_TRUE(m.control(name)->isHidden()) << name;
 }
@@ -144,7 +144,7 @@ TEST(MenuSwitches, AdministratorSwitchShowsItsLabelsAndClearsViewOnly)
 TEST(MenuSwitches, StopSetOnOneMenuStopsTheOtherClientUntilTheStopperReleasesIt)
 {
     MenuClient admin(QStringLiteral("PC-ADMIN"));
-    admin.writeClientSettings({{ClientLine::Administrator, On}});
+    admin.writeClientSettings({{ClientLine::Administrator, SwitchOn}});
     admin.writeSharedSettings({});
     MenuClient other(QStringLiteral("PC-OTHER"), admin.client.dataFolder());
     other.writeClientSettings({});
@@ -178,7 +178,7 @@ TEST(MenuSwitches, StopSetOnOneMenuStopsTheOtherClientUntilTheStopperReleasesIt)
     other.client.dialogs.queueAnswer(Answer::No);
     other.click("administratorSwitch");
     EXPECT_EQ(other.client.dialogs.shown().size(), 2);
-    EXPECT_EQ(other.sharedFile()[SharedLine::StopAll], On);
+    EXPECT_EQ(other.sharedFile()[SharedLine::StopAll], SwitchOn);
 
     // The stopper's No does; Yes releases the stop with the rights.
     admin.client.dialogs.clear();
@@ -190,28 +190,28 @@ TEST(MenuSwitches, StopSetOnOneMenuStopsTheOtherClientUntilTheStopperReleasesIt)
     EXPECT_EQ(admin.colourOf("administratorSwitch"), WindowsColour::SwitchOff);
     EXPECT_EQ(admin.colourOf("stopAllSwitch"), WindowsColour::ButtonFace);
     EXPECT_TRUE(admin.control("stopAllSwitch")->isHidden());
-    EXPECT_EQ(admin.sharedFile()[SharedLine::StopAll], Off);
+    EXPECT_EQ(admin.sharedFile()[SharedLine::StopAll], SwitchOff);
     EXPECT_TRUE(CheckStopAll(other.client.dialogs, other.client.state));
 }
 
 TEST(MenuSwitches, HiddenReleaseCommandClearsAStopSetElsewhere)
 {
     MenuClient m(QStringLiteral("PC-2"));
-    m.writeClientSettings({{ClientLine::Administrator, On}});
-    m.writeSharedSettings({{SharedLine::StopAll, On}, {SharedLine::StopSetBy, QStringLiteral("PC-1")}});
+    m.writeClientSettings({{ClientLine::Administrator, SwitchOn}});
+    m.writeSharedSettings({{SharedLine::StopAll, SwitchOn}, {SharedLine::StopSetBy, QStringLiteral("PC-1")}});
     m.loadMenu();
     EXPECT_EQ(m.colourOf("stopAllSwitch"), WindowsColour::SwitchOn);
     m.client.dialogs.queueAnswer(Answer::Yes);
     m.click("stopAllCaption");
     EXPECT_EQ(m.lastText(), QStringLiteral("隠しコマンド：管理者権限で全クライアント停止解除設定\r全クライアント停止を解除します。"));
-    EXPECT_EQ(m.sharedFile()[SharedLine::StopAll], Off);
+    EXPECT_EQ(m.sharedFile()[SharedLine::StopAll], SwitchOff);
     EXPECT_EQ(m.colourOf("stopAllSwitch"), WindowsColour::ButtonFace);
 }
 
 TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
 {
     MenuClient m(QStringLiteral("PC-1"));
-    m.writeClientSettings({{ClientLine::Administrator, On}});
+    m.writeClientSettings({{ClientLine::Administrator, SwitchOn}});
     m.writeSharedSettings({});
     m.loadMenu();
     m.client.state.EditPending = true;
@@ -222,7 +222,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOff);
     EXPECT_TRUE(m.control(MenuControl::Password)->isHidden());
-    EXPECT_NE(m.sharedFile()[SharedLine::LoginPassword], On);
+    EXPECT_NE(m.sharedFile()[SharedLine::LoginPassword], SwitchOn);
     EXPECT_TRUE(m.client.state.EditPending);
 
     const QString password = QStringLiteral("Tev-秘密-42");
@@ -231,7 +231,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.client.dialogs.queueText(password);
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOn);
-    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], On);
+    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], SwitchOn);
     EXPECT_FALSE(m.control(MenuControl::Password)->isHidden());
     EXPECT_FALSE(m.client.state.EditPending);
     m.client.dialogs.clear();
@@ -255,7 +255,7 @@ TEST(MenuSwitches, LoginPasswordIsSetByTheAdministratorAndRequiredAtOnce)
     m.client.dialogs.queueAnswer(Answer::No);
     m.click("loginPasswordSwitch");
     EXPECT_EQ(m.colourOf("loginPasswordSwitch"), WindowsColour::SwitchOff);
-    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], Off);
+    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], SwitchOff);
     EXPECT_FALSE(m.session.PasswordRequired);
 }
 
@@ -268,7 +268,7 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
     const QString wrong = QStringLiteral("棚卸2023");
     MenuClient m(QStringLiteral("PC-1"));
     m.writeClientSettings({});
-    m.writeSharedSettings({{SharedLine::LoginPassword, On}});
+    m.writeSharedSettings({{SharedLine::LoginPassword, SwitchOn}});
     ASSERT_TRUE(StoreLoginPassword(m.client.state.setup, password, 1000));
     m.loadMenu();
     ASSERT_FALSE(m.control(MenuControl::Password)->isHidden());
@@ -279,7 +279,7 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
     m.client.dialogs.queueAnswer(Answer::Yes);
     m.click("administratorSwitch");
     m.click("loginPasswordSwitch");
-    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], On);
+    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], SwitchOn);
     EXPECT_EQ(m.clientFile(), clientBefore);
     EXPECT_EQ(m.colourOf("administratorSwitch"), WindowsColour::SwitchOff);
     EXPECT_TRUE(m.control("loginPasswordSwitch")->isHidden());
@@ -307,7 +307,7 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
     m.client.dialogs.queueText(wrong);
     m.client.dialogs.queueText(QStringLiteral(" ") + password);
     m.click("administratorSwitch");
-    EXPECT_EQ(m.clientFile()[ClientLine::Administrator], On);
+    EXPECT_EQ(m.clientFile()[ClientLine::Administrator], SwitchOn);
     EXPECT_EQ(m.colourOf("administratorSwitch"), WindowsColour::SwitchOn);
     EXPECT_FALSE(m.control("loginPasswordSwitch")->isHidden());
 }
@@ -317,9 +317,9 @@ TEST(MenuSwitches, AdministratorRightsNeedTheLoginPassword)
 TEST(MenuSwitches, AnAdministratorsMenuWaitingForThePasswordChangesNothing)
 {
     MenuClient m(QStringLiteral("PC-ADMIN"));
-    m.writeClientSettings({{ClientLine::Administrator, On}, {ClientLine::ViewOnly, On}});
-    m.writeSharedSettings({{SharedLine::LoginPassword, On},
-                           {SharedLine::StopAll, On},
+    m.writeClientSettings({{ClientLine::Administrator, SwitchOn}, {ClientLine::ViewOnly, SwitchOn}});
+    m.writeSharedSettings({{SharedLine::LoginPassword, SwitchOn},
+                           {SharedLine::StopAll, SwitchOn},
                            {SharedLine::StopSetBy, QStringLiteral("PC-ADMIN")}});
     ASSERT_TRUE(StoreLoginPassword(m.client.state.setup, QStringLiteral("棚卸2024"), 1000));
     m.loadMenu();
@@ -362,5 +362,5 @@ TEST(MenuSwitches, AnAdministratorsMenuWaitingForThePasswordChangesNothing)
     QTest::keyClick(box, Qt::Key_Return);
     m.client.dialogs.queueAnswer(Answer::No);
     m.click("loginPasswordSwitch");
-    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], Off);
+    EXPECT_EQ(m.sharedFile()[SharedLine::LoginPassword], SwitchOff);
 }

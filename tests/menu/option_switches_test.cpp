@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString On = QStringLiteral("1");
-const QString Off = QStringLiteral("0");
+const QString SwitchOn = QStringLiteral("1");
+const QString SwitchOff = QStringLiteral("0");
 
 SettingsLines fileLines(const QString& path)
 {
@@ -45,7 +45,7 @@ TEST(OptionSwitches, AnswerIsWrittenToTheSwitchLine)
             const bool yes = answer == Dialogs::Answer::Yes;
             EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, line.id), yes) << line.line;
             const SettingsLines written = fileLines(path);
-            EXPECT_EQ(written[line.line], yes ? On : Off) << line.line;
+            EXPECT_EQ(written[line.line], yes ? SwitchOn : SwitchOff) << line.line;
             EXPECT_EQ(written[40], QStringLiteral("kept")) << line.line;
             EXPECT_EQ(IsSwitchOn(client.state.setup, line.id), yes) << line.line;
             EXPECT_EQ(client.dialogs.shown().last().title, QStringLiteral("登録確認"));
@@ -102,7 +102,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("other"));
     EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
-    EXPECT_NE(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
+    EXPECT_NE(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], SwitchOn);
     EXPECT_FALSE(QFile::exists(LoginPasswordPath(client.state.setup)));
     EXPECT_TRUE(client.state.EditPending);
 
@@ -110,7 +110,7 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueText(QStringLiteral("new-pass"));
     client.dialogs.queueText(QStringLiteral("new-pass"));
     EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), true);
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], SwitchOn);
     EXPECT_TRUE(menu.PasswordRequired);
     EXPECT_FALSE(menu.MenuShownBefore);
     EXPECT_FALSE(client.state.EditPending);
@@ -122,13 +122,13 @@ TEST(OptionSwitches, LoginPasswordGoesOnOnlyWithANewPassword)
     client.dialogs.queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), std::nullopt);
     EXPECT_EQ(client.dialogs.texts(), QStringList{QStringLiteral(" パスワード認証が必要です。")});
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], On);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], SwitchOn);
     client.dialogs.dropQueued();
 
     ASSERT_TRUE(SubmitLoginPassword(client.dialogs, client.state.setup, menu, QStringLiteral("new-pass")));
     client.dialogs.queueAnswer(Dialogs::Answer::No);
     EXPECT_EQ(ToggleOptionSwitch(client.dialogs, client.state, menu, OptionSwitch::LoginPassword), false);
-    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], Off);
+    EXPECT_EQ(fileLines(SharedSettingsPath(client.state.setup))[SharedLine::LoginPassword], SwitchOff);
     EXPECT_FALSE(menu.PasswordRequired);
     EXPECT_FALSE(client.state.EditPending);
 }

@@ -407,8 +407,18 @@ TEST(RandomClients, SevenClientsOnOneFolderLoseNothingTheyWereToldWasDone)
     QThread::msleep(ulong(seconds) * 250);
     const QString server = dataRoot + u"/server/"_s;
     const QString admin = dir.filePath(u"pc-admin"_s) + u'/';
-    ASSERT_TRUE(QDir().mkpath(server));
-    ASSERT_TRUE(QDir().mkpath(admin));
+    // On the share a creation can fail for a moment while seven clients keep it busy; the move
+    // itself only needs the folder to be there.
+    const auto makePath = [](const QString& path) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (QDir().mkpath(path))
+                return true;
+            QThread::msleep(250);
+        }
+        return false;
+    };
+    ASSERT_TRUE(makePath(server));
+    ASSERT_TRUE(makePath(admin));
     {
         // The state the data folder panel leaves after the new folder was registered.
         QStringList clientLines(50);

@@ -39,7 +39,7 @@ constexpr int TransferAfterMs = 4000;
 constexpr int SeededItems = 300;
 const QString MovedText = QStringLiteral("移動しました");
 
-struct Client {
+struct TransferClient {
     QString name;
     QString folder;
     QString moveItem;
@@ -161,9 +161,9 @@ TEST(TransferClients, StoresDuringATransferReachTheNewFolderOrAreRefusedAndTheOl
     QDir().mkpath(old);
     QDir().mkpath(target);
 
-    std::vector<Client> clients;
+    std::vector<TransferClient> clients;
     for (int k = 1; k <= 4; ++k) {
-        Client client;
+        TransferClient client;
         client.name = QStringLiteral("P%1").arg(k);
         client.folder = root + QStringLiteral("client%1/").arg(k);
         client.moveItem = QStringLiteral("M%1").arg(k);
@@ -172,14 +172,14 @@ TEST(TransferClients, StoresDuringATransferReachTheNewFolderOrAreRefusedAndTheOl
         clients.push_back(std::move(client));
     }
     QStringList moveItems;
-    for (const Client& client : clients)
+    for (const TransferClient& client : clients)
         moveItems.append(client.moveItem);
     seedSharedFolder(old, moveItems);
     // The transferring client registered the new folder.
     const QString mover = root + QStringLiteral("mover/");
     writeClientSettings(mover, target, old, true);
 
-    for (Client& client : clients)
+    for (TransferClient& client : clients)
         client.process = start(QStringLiteral("tev-transfer-client-worker"),
                                {client.folder, client.name, client.moveItem, QString::number(ClientSeconds)});
     QThread::msleep(TransferAfterMs);
@@ -189,7 +189,7 @@ TEST(TransferClients, StoresDuringATransferReachTheNewFolderOrAreRefusedAndTheOl
     ASSERT_EQ(transfer->exitCode(), 0) << transferOut.toStdString();
     const FolderSnapshot oldAfterTransfer = dataFilesOf(old);
 
-    for (Client& client : clients) {
+    for (TransferClient& client : clients) {
         ASSERT_TRUE(client.process->waitForFinished((ClientSeconds + 120) * 1000)) << client.name.toStdString();
         EXPECT_EQ(client.process->exitStatus(), QProcess::NormalExit) << client.name.toStdString();
         client.lines = QString::fromUtf8(client.process->readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -208,7 +208,7 @@ TEST(TransferClients, StoresDuringATransferReachTheNewFolderOrAreRefusedAndTheOl
     int moved = 0;
     int refusedAsMoved = 0;
     int stopped = 0;
-    for (const Client& client : clients) {
+    for (const TransferClient& client : clients) {
         const std::string name = client.name.toStdString();
         int movesOfClient = 0;
         for (const QString& line : client.lines) {
