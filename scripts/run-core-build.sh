@@ -10,7 +10,9 @@ bash scripts/install-deps.sh
 
 started=$(date +%s)
 mkdir -p build-core
-cmake -S . -B build-core -DTEV_GUI=OFF -DTEV_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}" \
+# Unoptimised, without debug information and with assertions on: this build proves the layers and runs
+# the command line's tests; build/ compiles the product's own flags.
+cmake -S . -B build-core -DTEV_GUI=OFF -DTEV_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 \
   > build-core/configure.log 2>&1 || { cat build-core/configure.log; exit 1; }
 if cmake --build build-core --target help | grep -qE "tev_ui|screen_tests|tev-inventory"; then
   echo "core build: a screen target was configured without the GUI" >&2

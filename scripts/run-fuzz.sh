@@ -27,18 +27,33 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 
-failed=()
+# The targets run side by side, one per processor, each for its own bounded time; their reports
+# are printed in order once all have ended.
+fuzz_one() {
+  local target=$1 seeds=$2
+  local fuzzer="build-fuzz/bin/${target}_fuzzer" corpus="$scratch/$target" log="$scratch/$target.log"
+  cp -r "$seeds" "$corpus"
+  local options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1
+                 -artifact_prefix="$artifacts/$target-")
+  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+  if "$fuzzer" "${options[@]}" "$corpus" > "$log" 2>&1; then echo 0 > "$log.status"; else echo 1 > "$log.status"; fi
+}
+
+targets=()
 for seeds in fuzz/corpus/*/; do
   target=$(basename "$seeds")
+  targets+=("$target")
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  fuzz_one "$target" "$seeds" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
   fuzzer="build-fuzz/bin/${target}_fuzzer"
-  corpus="$scratch/$target"
-  cp -r "$seeds" "$corpus"
-  options=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 -print_final_stats=1
-           -artifact_prefix="$artifacts/$target-")
-  [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   log="$scratch/$target.log"
-  echo "== $target (${seconds}s, $(ls "$seeds" | wc -l) seeds)"
-  if "$fuzzer" "${options[@]}" "$corpus" > "$log" 2>&1; then
+  echo "== $target (${seconds}s, $(ls "fuzz/corpus/$target" | wc -l) seeds)"
+  if [ "$(cat "$log.status" 2>/dev/null)" = 0 ]; then
     grep -E '^stat::number_of_executed_units|^#[0-9]+ +DONE' "$log" | tail -n 2 || true
   else
     tail -n 60 "$log"

@@ -25,6 +25,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_retu
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
-(cd build-asan && ctest --output-on-failure --timeout 900 -j"$(( $(nproc) * 2 ))") || status=$?
+(cd build-asan && ctest --output-on-failure --timeout 900 -j"$(nproc)") || status=$?
 echo "sanitizer stage: build $((built - started))s, tests $(( $(date +%s) - built ))s"
 exit $status

@@ -8,4 +8,4 @@ bash scripts/install-deps.sh samba smbnetfs fuse3 zbar-tools
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 cd build
-ctest --output-on-failure -j"$(( $(nproc) * 2 ))"
+ctest --output-on-failure -j"$(nproc)"

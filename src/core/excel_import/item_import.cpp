@@ -67,20 +67,6 @@ QString LedgerNumberLayout(const QString& plain, int width)
     return u' ' + plain;
 }
 
-// The bytes of a field without the spaces around them, up to its first NUL (what FieldText reads).
-std::string_view fieldSpan(const char* data, int width)
-{
-    int end = 0;
-    while (end < width && data[end] != '\0')
-        ++end;
-    int begin = 0;
-    while (begin < end && data[begin] == ' ')
-        ++begin;
-    while (end > begin && data[end - 1] == ' ')
-        --end;
-    return std::string_view(data + begin, size_t(end - begin));
-}
-
 // Plain decimal text (optional minus, digits with at most one point) as its number.
 std::optional<double> plainDecimal(std::string_view text)
 {
@@ -114,7 +100,7 @@ void keepUnchangedFields(ItemRecord& record, const char* old)
         char* now = record.data() + at;
         if (std::memcmp(now, old + at, size_t(width)) == 0)
             return;
-        const std::string_view was = fieldSpan(old + at, width), is = fieldSpan(now, width);
+        const std::string_view was = FieldBytes(old + at, width), is = FieldBytes(now, width);
         bool same = was == is;
         if (!same && number) {
             const auto a = plainDecimal(was), b = plainDecimal(is);
@@ -163,7 +149,7 @@ public:
         ItemRecord& record = m_plan.items.emplace_back();
         readItem(record, receipts, issues);
         // The item numbers are compared as the records hold them (the bytes of the same text).
-        const std::string_view number = fieldSpan(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth);
+        const std::string_view number = FieldBytes(record.data() + ItemRecord::textOffset(ItemField::Number), ItemRecord::TextWidth);
         if (!number.empty()) {
             const auto [at, added] = m_numbers.try_emplace(std::string(number), row);
             if (!added)
@@ -439,7 +425,7 @@ ItemImportResult ApplyItemImport(Dialogs& dialogs, AppState& state, ItemImportPl
         const int startAt = ItemRecord::textOffset(ItemField::StartOfUse);
         for (ItemRecord& record : front) {
             const QByteArray number = numberOf(record.data());
-            if (keepStartOfUse && !fieldSpan(record.data() + numberAt, ItemRecord::TextWidth).empty()) {
+            if (keepStartOfUse && !FieldBytes(record.data() + numberAt, ItemRecord::TextWidth).empty()) {
                 if (const auto first = firstOf.constFind(number); first != firstOf.constEnd())
                     std::memcpy(record.data() + startAt, current.record(*first) + startAt, ItemRecord::TextWidth);
             }

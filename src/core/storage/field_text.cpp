@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-QString FieldText(const char* data, qsizetype width)
+std::string_view FieldBytes(const char* data, qsizetype width)
 {
     qsizetype end = 0;
     while (end < width && data[end] != '\0')
@@ -17,7 +17,13 @@ QString FieldText(const char* data, qsizetype width)
         ++begin;
     while (end > begin && data[end - 1] == ' ')
         --end;
-    return Cp932::decode(data + begin, end - begin);
+    return std::string_view(data + begin, size_t(end - begin));
+}
+
+QString FieldText(const char* data, qsizetype width)
+{
+    const std::string_view bytes = FieldBytes(data, width);
+    return Cp932::decode(bytes.data(), qsizetype(bytes.size()));
 }
 
 QString FieldText(const QString& text)

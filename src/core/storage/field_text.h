@@ -3,8 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 // The text of a field up to its first NUL, without leading and trailing spaces.
+// The bytes of a fixed-width field up to its first NUL, without the spaces around them: what
+// FieldText decodes.
+std::string_view FieldBytes(const char* data, qsizetype width);
 QString FieldText(const char* data, qsizetype width);
 QString FieldText(const QString& text);
 

@@ -80,17 +80,10 @@ namespace {
 // (JoinQuotedLine). Space and '"' are never the second byte of a cp932 character.
 void appendQuotedField(QByteArray& line, const char* data, qsizetype width)
 {
-    qsizetype end = 0;
-    while (end < width && data[end] != '\0')
-        ++end;
-    qsizetype begin = 0;
-    while (begin < end && data[begin] == ' ')
-        ++begin;
-    while (end > begin && data[end - 1] == ' ')
-        --end;
+    const std::string_view bytes = FieldBytes(data, width);
     line += '"';
     const qsizetype at = line.size();
-    line.append(data + begin, end - begin);
+    line.append(bytes.data(), qsizetype(bytes.size()));
     std::replace(line.begin() + at, line.end(), '"', '\'');
     line += '"';
 }
