@@ -22,6 +22,15 @@ public:
     // password the commands that change data need.
     void setPasswordFile(const QString& path) { m_passwordFile = path; }
 
+    // The command line as the program was started with it, for handing the whole of it on unchanged.
+    void setCommandLine(int argc, char** argv)
+    {
+        m_argc = argc;
+        m_argv = argv;
+    }
+    int argc() const { return m_argc; }
+    char** argv() const { return m_argv; }
+
     const QString& commandName() const { return m_commandName; }
     const QStringList& args() const { return m_args; }
 
@@ -57,6 +66,8 @@ private:
 
     QString m_clientFolderOption;
     QString m_passwordFile;
+    int m_argc = 0;
+    char** m_argv = nullptr;
     QString m_commandName;
     QStringList m_args;
     ConsoleDialogs m_dialogs;

@@ -16,19 +16,6 @@
 #include <QProcess>
 #endif
 
-namespace {
-
-int g_argc = 0;
-char** g_argv = nullptr;
-
-} // namespace
-
-void RememberCommandLine(int argc, char** argv)
-{
-    g_argc = argc;
-    g_argv = argv;
-}
-
 QString CompanionPath()
 {
 #ifdef Q_OS_WIN
@@ -53,8 +40,8 @@ int RunInCompanion(const Invocation& invocation)
     const QByteArray program = QFile::encodeName(path);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.constData()));
-    for (int i = 1; i < g_argc; ++i)
-        argv.push_back(g_argv[i]);
+    for (int i = 1; i < invocation.argc(); ++i)
+        argv.push_back(invocation.argv()[i]);
     argv.push_back(nullptr);
     fflush(stdout);
     fflush(stderr);

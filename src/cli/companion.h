@@ -8,13 +8,10 @@
 
 class Invocation;
 
-// Keeps the command line as the program received it (called first thing in main).
-void RememberCommandLine(int argc, char** argv);
-
 // The companion's path: tev-cli-full in tev-cli's own folder.
 QString CompanionPath();
 
-// Runs the remembered command line in the companion. On POSIX the companion takes this process's
+// Runs the invocation's whole command line in the companion. On POSIX the companion takes this process's
 // place and this does not return; where it returns, the value is the exit status (1, with the reason
 // printed, when the companion cannot be started).
 int RunInCompanion(const Invocation& invocation);

@@ -2,12 +2,10 @@
 // It works on the same client and data folders as the desktop program, through the same core.
 #include "cli/application.h"
 #include "cli/command.h"
-#include "cli/companion.h"
 #include "cli/console_output.h"
 
 int main(int argc, char** argv)
 {
-    RememberCommandLine(argc, argv);
     const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tev-inventory"));
 
@@ -56,5 +54,6 @@ int main(int argc, char** argv)
     }
     Invocation invocation(clientFolder, name, args);
     invocation.setPasswordFile(passwordFile);
+    invocation.setCommandLine(argc, argv);
     return command->run(invocation);
 }

@@ -398,8 +398,8 @@ int CountAfterSortedList(ClientSetup& setup, int listedCount, int ledgerCountThe
     const QByteArray appended = file.read((countNow - ledgerCountThen) * RecordLength);
     int named = 0;
     for (qsizetype at = 0; at + RecordLength <= appended.size(); at += RecordLength)
-        named += FieldText(appended.constData() + at + ItemRecord::textOffset(ItemField::Name), ItemRecord::TextWidth)
-                     .isEmpty()
+        named += FieldBytes(appended.constData() + at + ItemRecord::textOffset(ItemField::Name), ItemRecord::TextWidth)
+                     .empty()
             ? 0
             : 1;
     return listedCount + named;
